@@ -1,0 +1,4 @@
+#pragma once
+
+// Prints the 23 report sections.
+void PrintSections();

@@ -1,0 +1,4 @@
+#pragma once
+
+// The whole check run; the exit code of the process.
+int RunChecker();

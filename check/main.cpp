@@ -1,0 +1,3 @@
+#include "check/Run.h"
+
+int main() { return RunChecker(); }

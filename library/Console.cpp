@@ -1,0 +1,31 @@
+#include "library/Console.h"
+
+#include "library/Format.h"
+#include "library/Platform.h"
+
+namespace {
+constexpr std::size_t kFlushAt = 64 * 1024;
+}
+
+Console& Console::Out() {
+  static Console console;
+  return console;
+}
+
+Console& Console::Write(std::string_view text) {
+  buffer_ += text;
+  if (buffer_.size() >= kFlushAt) Flush();
+  return *this;
+}
+
+Console& Console::Write(int64_t number) { return Write(IntToStr(number)); }
+
+Console& Console::WriteLine(std::string_view text) {
+  Write(text);
+  return Write("\r\n");
+}
+
+void Console::Flush() {
+  platform::WriteStdout(buffer_.data(), buffer_.size());
+  buffer_.clear();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The error classes of the checker and the way an error is shown.
+//
+// Every problem is an exception. A raise site creates the error and hands it
+// to Raise, which notes where it was raised, passes it to the raise hook (the
+// run log records it there) and throws it:
+//
+//   Raise(EError::CreateFmt(Ru<"...">(), {word, where}).SetRaiseOptions(1));
+
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "library/Format.h"
+
+class ESException : public std::exception {
+ public:
+  // Sets LogOnRaise, notes whether another error is being handled, and keeps
+  // the code and text of the last failed system call.
+  explicit ESException(std::string message);
+
+  virtual const char* ClassName() const { return "ESException"; }
+  const char* what() const noexcept override { return Message.c_str(); }
+
+  std::string Message;
+  bool LogOnRaise = true;
+  std::string OSErrorText;
+  bool RaisedInHandler = false;
+  int32_t OSErrorCode = 0;
+  const void* RaiseAddress = nullptr;
+};
+
+class EError : public ESException {
+ public:
+  // An empty message becomes the default text; LogOnRaise is cleared.
+  static EError Create(std::string message);
+  static EError CreateFmt(std::string_view format, std::initializer_list<FormatArg> args);
+  EError& SetRaiseOptions(uint8_t options);
+  const char* ClassName() const override { return "EError"; }
+
+ private:
+  explicit EError(std::string message);
+};
+
+class ECollectionException : public ESException {
+ public:
+  using ESException::ESException;
+  const char* ClassName() const override { return "ECollectionException"; }
+};
+
+class EStreamException : public ESException {
+ public:
+  EStreamException(std::string message, int32_t status, int32_t info)
+      : ESException(std::move(message)), Status(status), Info(info) {}
+  const char* ClassName() const override { return "EStreamException"; }
+  int32_t Status;
+  int32_t Info;
+};
+
+// "(код: %d) %s" with the system's text for code, in code page 866, its
+// trailing blanks, control characters and full stops removed.
+std::string OsErrorText(int32_t code);
+
+// Called for every raised error whose LogOnRaise is set; the run log installs
+// one. A hook must not throw.
+using RaiseHook = void (*)(const ESException& error);
+void SetRaiseHook(RaiseHook hook);
+void NotifyRaise(const ESException& error);
+
+template <class Error>
+[[noreturn]] [[gnu::noinline]] void Raise(Error error) {
+  error.RaiseAddress = __builtin_return_address(0);
+  NotifyRaise(error);
+  throw error;
+}
+
+// The text that shows an error: its message and the service lines.
+std::string ErrorDescription(const ESException& error, const void* address);
+// Writes the description to the console (pending output first), then an empty line.
+void ShowError(const ESException& error);

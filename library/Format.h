@@ -1,0 +1,42 @@
+#pragma once
+// The formatter of every message of the checker. The format is always a text
+// of our own; script text only ever arrives as an argument.
+//
+// Specifiers: %[-][width][.precision] followed by
+//   s  a string (precision: at most that many characters),
+//   d  a signed integer (precision: at least that many digits, zero-padded),
+//   x  an unsigned integer in upper-case hexadecimal (precision as for d),
+//   p  a pointer-sized value in upper-case hexadecimal, at least 8 digits,
+// and %% for the percent sign. A missing argument formats as nothing.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+class FormatArg {
+ public:
+  FormatArg(std::string_view text) : kind_(Kind::Text), text_(text) {}
+  FormatArg(const std::string& text) : kind_(Kind::Text), text_(text) {}
+  FormatArg(const char* text) : kind_(Kind::Text), text_(text) {}
+  FormatArg(int value) : kind_(Kind::Number), number_(value) {}
+  FormatArg(long value) : kind_(Kind::Number), number_(value) {}
+  FormatArg(long long value) : kind_(Kind::Number), number_(value) {}
+  FormatArg(unsigned value) : kind_(Kind::Number), number_(value) {}
+  FormatArg(unsigned long value) : kind_(Kind::Number), number_(static_cast<int64_t>(value)) {}
+  FormatArg(const void* address)
+      : kind_(Kind::Number), number_(static_cast<int64_t>(reinterpret_cast<uintptr_t>(address))) {}
+
+  std::string_view Text() const;
+  int64_t Number() const { return kind_ == Kind::Number ? number_ : 0; }
+
+ private:
+  enum class Kind { Text, Number } kind_;
+  std::string_view text_;
+  int64_t number_ = 0;
+};
+
+std::string Format(std::string_view format, std::initializer_list<FormatArg> args = {});
+
+// The decimal form of a number, with a minus sign and no padding.
+std::string IntToStr(int64_t value);

@@ -1,0 +1,151 @@
+#include "library/Streams.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "library/Cp866.h"
+#include "library/Errors.h"
+
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// The message of a stream status: the variant that names a file when
+// fileName is given, the plain one otherwise.
+std::string StatusText(int16_t status, const std::string* fileName) {
+  auto pick = [&](std::string_view withFile, std::string_view plain) {
+    return fileName ? Format(withFile, {*fileName}) : std::string(plain);
+  };
+  switch (status) {
+    case 0:
+      return pick(Ru<"Нет ошибки (файл \"%s\").">(), Ru<"Нет ошибки.">());
+    case -1:
+      return pick(Ru<"Ошибка доступа к файлу \"%s\".">(), Ru<"Ошибка доступа.">());
+    case -2:
+      return pick(Ru<"Ошибка открытия файла \"%s\".">(), Ru<"Ошибка инициализации потока.">());
+    case -3:
+      return pick(Ru<"Чтение за концом файла \"%s\".">(), Ru<"Чтение за концом потока.">());
+    case -4:
+      return pick(Ru<"Нельзя расширить файл \"%s\".">(), Ru<"Нельзя расширить поток.">());
+    case -5:
+      return pick(Ru<"Get для незарегистрированного типа объекта из файла \"%s\".">(),
+                  Ru<"Get для незарегистрированного типа объекта.">());
+    case -6:
+      return pick(Ru<"Put для незарегистрированного типа объекта в файл \"%s\".">(),
+                  Ru<"Put для незарегистрированного типа объекта.">());
+    case -7:
+      return pick(Ru<"Размер элемента потока не соответствует необходимому (файл \"%s\").">(),
+                  Ru<"Размер элемента потока не соответствует необходимому.">());
+    default:
+      return std::string(Ru<"Неизвестная ошибка.">());
+  }
+}
+
+}  // namespace
+
+void tStream::Error(int16_t status, int16_t info) {
+  std::string message = std::string(Ru<"Ошибка потока: ">()) + StatusText(status, nullptr);
+  message += info != 0 ? Format(Ru<"(статус : %d, код : %d)">(), {status, info})
+                       : Format(Ru<"(статус : %d)">(), {status});
+  Raise(EStreamException(std::move(message), status, info));
+}
+
+void tStream::ReadLine(std::string& line) {
+  line.clear();
+  if (ElemSize > 1) Error(-7, 0);
+  if (GetPos() >= GetSize()) Error(-3, 0);
+  for (;;) {
+    std::string_view window = Window();
+    if (window.empty()) return;
+    // A CR LF split between two windows still ends the line.
+    if (!line.empty() && line.back() == '\r' && window[0] == '\n') {
+      line.pop_back();
+      Skip(1);
+      return;
+    }
+    std::size_t end = window.find("\r\n");
+    if (end != std::string_view::npos) {
+      line.append(window.substr(0, end));
+      Skip(end + 2);
+      return;
+    }
+    line.append(window);
+    Skip(window.size());
+  }
+}
+
+tDosStream::tDosStream(const std::string& fileName)
+    : fileName_(platform::AbsolutePath(fileName)) {
+  handle_ = platform::OpenSharedRead(fileName_);
+  if (handle_ == platform::kNoFile) Error(-2, static_cast<int16_t>(platform::LastOsError()));
+  Size = GetSize();
+}
+
+tDosStream::~tDosStream() {
+  if (handle_ != platform::kNoFile) platform::CloseFile(handle_);
+}
+
+int64_t tDosStream::GetSize() {
+  // While bytes are buffered the file holds at least them; ask the file
+  // only when the buffer has run dry.
+  if (Buffered()) return std::max(Size, Position);
+  int64_t size = platform::FileSize(handle_);
+  if (size < 0) Error(-1, 0);
+  return Size = size;
+}
+
+void tDosStream::Error(int16_t status, int16_t) {
+  std::string message = StatusText(status, &fileName_);
+  message += '\r';
+  message += Format(Ru<"(cтатус потока %d, ошибка ос %s).">(),
+                    {status, OsErrorText(platform::LastOsError())});
+  Raise(EStreamException(std::move(message), status, 0));
+}
+
+void tDosStream::Refill() {
+  bufferStart_ = Position;
+  cursor_ = 0;
+  buffer_.resize(kReadChunk);
+  if (platform::SeekFile(handle_, Position) < 0) Error(-1, 0);
+  int64_t got = platform::ReadFile(handle_, buffer_.data(), buffer_.size());
+  if (got < 0) Error(-1, 0);
+  buffer_.resize(static_cast<std::size_t>(got));
+  Size = std::max(Size, Position + got);
+}
+
+std::string_view tDosStream::Window() {
+  if (!Buffered()) {
+    if (Position >= GetSize()) return {};
+    Refill();
+  }
+  return std::string_view(buffer_).substr(cursor_);
+}
+
+void tDosStream::Skip(std::size_t count) {
+  cursor_ += count;
+  Position += static_cast<int64_t>(count);
+}
+
+void tDosStream::Read(void* buffer, uint16_t count) {
+  auto* out = static_cast<char*>(buffer);
+  while (count > 0) {
+    std::string_view window = Window();
+    if (window.empty()) Error(-3, 0);
+    std::size_t n = std::min<std::size_t>(count, window.size());
+    std::memcpy(out, window.data(), n);
+    Skip(n);
+    out += n;
+    count = static_cast<uint16_t>(count - n);
+  }
+}
+
+void tDosStream::Seek(int64_t position) {
+  if (position < 0) Error(-1, 0);
+  if (position >= bufferStart_ && position <= bufferStart_ + static_cast<int64_t>(buffer_.size())) {
+    cursor_ = static_cast<std::size_t>(position - bufferStart_);
+  } else {
+    buffer_.clear();
+    cursor_ = 0;
+  }
+  Position = position;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Byte streams and line reading. A caller reads a text file by calling
+// ReadLine while GetPos() < GetSize(); lines end at CR LF only, so a lone CR
+// or LF stays in the line.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "library/Collections.h"
+#include "library/Platform.h"
+
+class tStream : public tSObject {
+ public:
+  virtual int64_t GetSize() { return Size; }
+  // Raises EStreamException with the message for status.
+  [[noreturn]] virtual void Error(int16_t status, int16_t info);
+  virtual int64_t GetPos() { return Position; }
+  virtual void Read(void* buffer, uint16_t count) = 0;
+  virtual void Seek(int64_t position) { Position = position < 0 ? 0 : position; }
+
+  // The next line, without its CR LF. Raises status -3 at the end of the stream.
+  void ReadLine(std::string& line);
+
+ protected:
+  // The bytes from the current position that are at hand without waiting,
+  // at least one unless the stream is at its end; Skip consumes them.
+  virtual std::string_view Window() = 0;
+  virtual void Skip(std::size_t count) = 0;
+
+  uint16_t ElemSize = 1;
+  int64_t Size = 0;
+  int16_t Flags = 0;
+  int64_t Position = 0;
+};
+
+// A stream over one existing operating-system file, opened for reading while
+// others may read and write it; so its size is asked afresh whenever the read
+// buffer runs dry. Messages name the file by its full path.
+class tDosStream : public tStream {
+ public:
+  explicit tDosStream(const std::string& fileName);
+  ~tDosStream() override;
+  tDosStream(const tDosStream&) = delete;
+  tDosStream& operator=(const tDosStream&) = delete;
+
+  int64_t GetSize() override;
+  [[noreturn]] void Error(int16_t status, int16_t info) override;
+  void Read(void* buffer, uint16_t count) override;
+  void Seek(int64_t position) override;
+
+  const std::string& FileName() const { return fileName_; }
+
+ protected:
+  std::string_view Window() override;
+  void Skip(std::size_t count) override;
+
+ private:
+  bool Buffered() const { return cursor_ < buffer_.size(); }
+  void Refill();
+
+  platform::FileHandle handle_ = platform::kNoFile;
+  std::string fileName_;
+  std::string buffer_;       // file bytes from bufferStart_ on
+  std::size_t cursor_ = 0;   // position within buffer_
+  int64_t bufferStart_ = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "library/Collections.h"
+#include "model/Command.h"
+#include "script/Block.h"
+
+// One choice of an event ("action_a" to "action_d").
+class tAction : public tSObject {
+ public:
+  // Raises EError at the first fault of the block.
+  explicit tAction(const tBlock& block);
+
+  std::string Name;  // the text key as written, quotes kept; empty when not given
+  tCollection<tCommand> Commands{1, 1};
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "library/Collections.h"
+#include "model/Vocabulary.h"
+#include "script/Block.h"
+
+// One "command" block of a choice. A field the kind does not set stays empty or 0.
+class tCommand : public tSObject {
+ public:
+  // Raises EError at the first fault of the block.
+  explicit tCommand(const tBlock& block);
+
+  CommandKind Kind = CommandKind::None;
+  std::string Country;  // upper-cased
+  int32_t Province = 0;
+  int32_t Number2 = 0;
+  int32_t Number = 0;  // an event id for "trigger" and "sleepevent"
+  std::string Ident;
+  ReligionKind Religion{};
+  PolicyKind Policy{};
+  TechGroupKind TechGroup{};
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "library/Collections.h"
+#include "script/Block.h"
+
+// A "date" or "deathdate" block; 0 in a field means the part was not given.
+class tDate : public tSObject {
+ public:
+  // Raises EError at the first fault of the block.
+  explicit tDate(const tBlock& block);
+
+  int32_t Day = 0;
+  int32_t Month = 0;  // 1 to 12
+  int32_t Year = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "library/Collections.h"
+#include "model/Action.h"
+#include "model/Date.h"
+#include "model/Trigger.h"
+#include "script/Block.h"
+
+// The bits of tEvent::RepeatFlags: a parameter given again; its first value stays.
+namespace RepeatBit {
+inline constexpr uint16_t Random = 1, Name = 2, Desc = 4, Style = 8, Date = 16, DeathDate = 32,
+                          Offset = 64, Trigger = 128;
+}
+
+class tEvent : public tSObject {
+ public:
+  // Builds an event from a top-level block; raises EError at the first fault.
+  explicit tEvent(const tBlock& block);
+
+  // The choices A to D in order, nullptr where one is not given.
+  std::array<const tAction*, 4> Actions() const {
+    return {ActionA.get(), ActionB.get(), ActionC.get(), ActionD.get()};
+  }
+
+  int32_t Id = 0;
+  std::string Country;  // upper-cased; empty when not given
+  int32_t Province = 0;
+  uint8_t Random = 0;   // 0 not given, 1 "no", 2 "yes"
+  std::string Name;     // text keys as written, quotes kept
+  std::string Desc;
+  int32_t Style = 0;
+  std::unique_ptr<tDate> Date;
+  std::unique_ptr<tDate> DeathDate;
+  int32_t Offset = 0;
+  std::unique_ptr<tTrigger> Trigger;
+  uint16_t RepeatFlags = 0;
+  std::unique_ptr<tAction> ActionA;
+  std::unique_ptr<tAction> ActionB;
+  std::unique_ptr<tAction> ActionC;
+  std::unique_ptr<tAction> ActionD;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The keyword tables of the event model. A keyword's code is its position in
+// its table; the lookups raise EError for a word outside the table.
+
+#include <cstdint>
+#include <string_view>
+
+enum class TriggerKind : uint8_t {
+  Trigger, And, Or, Not, Ai, Alliance, AtWar, BadBoy, Continent, Control, Core, Cot,
+  CountrySize, Discovered, Domestic, Dynastic, Elector, Emperor, Event, Exists, Flag, Infra,
+  Land, Leader, Monarch, Naval, Neighbour, Owned, ProvinceCulture, ProvinceReligion, Relation,
+  Religion, Stability, Trade, Vassal, War, Year
+};
+
+// Kinds below this one are the logical nodes, the only ones with conditions.
+inline constexpr bool IsLogical(TriggerKind kind) { return kind <= TriggerKind::Not; }
+
+enum class ContinentKind : uint8_t { Europe, America, Asia, Africa, Oceania };
+
+enum class PolicyKind : uint8_t {
+  Aristocracy, Centralization, Innovative, Mercantilism, Land, Offensive, Quality, Serfdom
+};
+
+enum class ReligionKind : uint8_t {
+  Catholic, CounterReform, Protestant, Reformed, Orthodox, Sunni, Shiite, Confucianism,
+  Buddhism, Hinduism, Pagan
+};
+
+enum class TechGroupKind : uint8_t { Latin, TOrthodox, Muslim, China, Exotic };
+
+enum class CommandKind : uint8_t {
+  None, AddCore, AddCountryCulture, Adm, Ai, Alliance, Art, Artillery, BadBoy, BreakDynastic,
+  BreakVassal, Capital, Cash, CasusBelli, Cav, Cavalry, ClrFlag, ColonialRevolt, Colonists,
+  Conquistador, Conversion, Cot, Country, Desertion, Dip, Diplomats, Domestic, Dynastic,
+  Explorer, Flag, Fortress, GainBuilding, GainManufactory, Galleys, Heretic, Independence, Inf,
+  Infantry, Inflation, Infra, Inherit, Land, Leader, LoanSize, LoseBuilding, LoseManufactory,
+  Manpower, Merchants, Mil, Mine, Missionaries, Monarch, Natives, Naval, Population,
+  ProvinceCulture, ProvinceManpower, ProvinceReligion, ProvinceTax, ProvinceRevoltRisk,
+  Relation, Religion, ReligiousRevolt, RemoveCore, RemoveCot, RemoveCountryCulture, Revolt,
+  RevoltRisk, SecedeProvince, SetFlag, SleepEvent, SleepLeader, SleepMonarch, Stability,
+  Technology, Trade, Transports, Treasury, Trigger, Vassal, Vp, WakeLeader, WakeMonarch, War,
+  Warships
+};
+
+// Each lookup takes the word and the position text of the calling builder,
+// which ends its error message.
+TriggerKind LookupTriggerKind(std::string_view word, std::string_view where);
+ContinentKind LookupContinent(std::string_view word, std::string_view where);
+PolicyKind LookupPolicy(std::string_view word, std::string_view where);
+ReligionKind LookupReligion(std::string_view word, std::string_view where);
+TechGroupKind LookupTechGroup(std::string_view word, std::string_view where);
+CommandKind LookupCommandKind(std::string_view word, std::string_view where);

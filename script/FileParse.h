@@ -1,0 +1,16 @@
+#pragma once
+// Reading a script file into its top-level blocks.
+
+#include <memory>
+#include <string>
+
+#include "script/Block.h"
+
+// Parses a whole file. fileName is what messages and blocks show; path is
+// where the file is read from. Raises the first syntax or stream error and
+// then leaves nothing behind.
+std::unique_ptr<tBlockCollection> ParseBlockFile(const std::string& fileName,
+                                                  const std::string& path);
+inline std::unique_ptr<tBlockCollection> ParseBlockFile(const std::string& fileName) {
+  return ParseBlockFile(fileName, fileName);
+}

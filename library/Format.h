@@ -7,7 +7,7 @@
 //   d  a signed integer (precision: at least that many digits, zero-padded),
 //   x  an unsigned integer in upper-case hexadecimal (precision as for d),
 //   p  a pointer-sized value in upper-case hexadecimal, at least 8 digits,
-// and %% for the percent sign. A missing argument formats as nothing.
+// and %% for the percent sign. A missing argument formats as an empty text or 0.
 
 #include <cstdint>
 #include <initializer_list>

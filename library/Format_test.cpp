@@ -1,0 +1,31 @@
+#include "library/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+TEST(Format, FillsEachSpecifier) {
+  struct Case {
+    const char* format;
+    std::initializer_list<FormatArg> args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"%s and %s", {"a", "b"}, "a and b"},
+      {"%d", {-42}, "-42"},
+      {"%d", {INT_MIN}, "-2147483648"},
+      {"%2.2d/%2.2d/%4.4d", {5, 12, 1650}, "05/12/1650"},
+      {"$%8.8x", {0x1A2B}, "$00001A2B"},
+      {"%.4x%.4x", {0x419, 0x4E3}, "041904E3"},
+      {"%8.8x", {-1}, "FFFFFFFF"},
+      {"%p", {reinterpret_cast<const void*>(0xBEEF)}, "0000BEEF"},
+      {"100%%", {}, "100%"},
+      {"%s|%5s|%-5s|", {"x", "ab", "cd"}, "x|   ab|cd   |"},
+      {"missing %s and %d", {}, "missing  and 0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Format(c.format, c.args), c.expected) << c.format;
+}
+
+TEST(Format, ArgumentTextIsNeverAFormat) {
+  EXPECT_EQ(Format("[%s]", {"%s%d%p%n"}), "[%s%d%p%n]");
+}

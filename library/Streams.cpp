@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = 64 * 1024;
-
 // The message of a stream status: the variant that names a file when
 // fileName is given, the plain one otherwise.
 std::string StatusText(int16_t status, const std::string* fileName) {
@@ -105,7 +103,7 @@ void tDosStream::Error(int16_t status, int16_t) {
 void tDosStream::Refill() {
   bufferStart_ = Position;
   cursor_ = 0;
-  buffer_.resize(kReadChunk);
+  buffer_.resize(BufferSize);
   if (platform::SeekFile(handle_, Position) < 0) Error(-1, 0);
   int64_t got = platform::ReadFile(handle_, buffer_.data(), buffer_.size());
   if (got < 0) Error(-1, 0);

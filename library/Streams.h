@@ -39,6 +39,9 @@ class tStream : public tSObject {
 // buffer runs dry. Messages name the file by its full path.
 class tDosStream : public tStream {
  public:
+  // Bytes read from the file at a time.
+  static constexpr std::size_t BufferSize = 64 * 1024;
+
   explicit tDosStream(const std::string& fileName);
   ~tDosStream() override;
   tDosStream(const tDosStream&) = delete;

@@ -1,0 +1,120 @@
+#include "library/Streams.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "library/Cp866.h"
+#include "library/Errors.h"
+
+namespace {
+
+class StreamsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/evcheck-streams-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string Write(const std::string& content, const char* name = "f.txt") {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  static std::vector<std::string> ReadAll(const std::string& path) {
+    tDosStream stream(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (stream.GetPos() < stream.GetSize()) {
+      stream.ReadLine(line);
+      lines.push_back(line);
+    }
+    EXPECT_EQ(stream.GetPos(), stream.GetSize());
+    return lines;
+  }
+
+  std::string dir_;
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(StreamsTest, LinesEndAtCrLfOnly) {
+  struct Case {
+    std::string content;
+    Lines lines;
+  };
+  const std::string longLine(100000, 'x');
+  const std::size_t edge = tDosStream::BufferSize;
+  const Case cases[] = {
+      {"a\r\nb", {"a", "b"}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"a\nb\r\n", {"a\nb"}},
+      {"a\rb\r\n", {"a\rb"}},
+      {"a\r", {"a\r"}},
+      {"\r\n", {""}},
+      {"", {}},
+      {longLine + "\r\n" + longLine, {longLine, longLine}},
+      // The CR of a CR LF is the last byte of the read buffer.
+      {std::string(edge - 1, 'y') + "\r\nz", {std::string(edge - 1, 'y'), "z"}},
+      // The CR LF starts right at the buffer boundary.
+      {std::string(edge, 'y') + "\r\nz", {std::string(edge, 'y'), "z"}},
+      // A CR ends the buffer but no LF follows it.
+      {std::string(edge - 1, 'y') + "\rz\r\n", {std::string(edge - 1, 'y') + "\rz"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadAll(Write(c.content)), c.lines) << c.content.size();
+}
+
+TEST_F(StreamsTest, ReadingAtTheEndIsAnError) {
+  tDosStream stream(Write("a"));
+  std::string line;
+  stream.ReadLine(line);
+  try {
+    stream.ReadLine(line);
+    FAIL() << "no error";
+  } catch (const EStreamException& error) {
+    EXPECT_EQ(error.Status, -3);
+    EXPECT_TRUE(error.Message.starts_with(
+        Format(Ru<"Чтение за концом файла \"%s\".\r(cтатус потока -3, ошибка ос ">(),
+               {stream.FileName()})))
+        << error.Message;
+  }
+}
+
+TEST_F(StreamsTest, AMissingFileNamesItsFullPath) {
+  std::string previous = platform::CurrentDirectory();
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  try {
+    tDosStream stream("country.csv");
+    ADD_FAILURE() << "opened";
+  } catch (const EStreamException& error) {
+    std::string expected = Format(Ru<"Ошибка открытия файла \"%s\".">(), {dir_ + "/country.csv"}) +
+                           "\r" + Format(Ru<"(cтатус потока -2, ошибка ос %s).">(),
+                                         {OsErrorText(2)});
+    EXPECT_EQ(error.Message, expected);
+    EXPECT_EQ(error.OSErrorCode, 2);
+  }
+  ASSERT_EQ(chdir(previous.c_str()), 0);
+}
+
+TEST_F(StreamsTest, AGrowingFileIsReadToItsCurrentEnd) {
+  std::string path = Write("a\r\n");
+  tDosStream stream(path);
+  std::string line;
+  stream.ReadLine(line);
+  EXPECT_EQ(stream.GetPos(), stream.GetSize());
+  std::ofstream(path, std::ios::binary | std::ios::app) << "b\r\nc";
+  ASSERT_LT(stream.GetPos(), stream.GetSize());
+  stream.ReadLine(line);
+  EXPECT_EQ(line, "b");
+  stream.ReadLine(line);
+  EXPECT_EQ(line, "c");
+  EXPECT_EQ(stream.GetPos(), stream.GetSize());
+}

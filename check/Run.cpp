@@ -1,14 +1,33 @@
 #include "check/Run.h"
 
+#include <memory>
+
+#include "check/EventSet.h"
+#include "check/LoadEvents.h"
+#include "check/Reachability.h"
 #include "check/Report.h"
+#include "check/SectionRules.h"
 #include "library/Console.h"
 #include "library/Errors.h"
+#include "reference/CfgParse.h"
 
 namespace {
 
-// The main procedure: everything it creates is freed on the way out, also
-// when an error ends it.
-void MainProcedure() { PrintSections(); }
+// The main procedure. What it creates is owned here and freed on the way
+// out, also when an error ends the run; the error then leaves with nothing
+// left behind.
+void MainProcedure() {
+  tReferenceData reference;
+  reference.LoadReferenceData();
+  std::unique_ptr<tEventCollection> events = LoadEvents();
+  tKnownIds knownIds(*events);
+  PrintReachability(*events);
+  RuleContext context;
+  context.KnownIds = &knownIds;
+  context.Countries = reference.Countries();
+  context.TextKeys = reference.TextKeys();
+  PrintSections(*events, context);
+}
 
 }  // namespace
 

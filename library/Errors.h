@@ -71,7 +71,9 @@ void NotifyRaise(const ESException& error);
 
 template <class Error>
 [[noreturn]] [[gnu::noinline]] void Raise(Error error) {
-  error.RaiseAddress = __builtin_return_address(0);
+  // The return address may already belong to the next function, since
+  // nothing follows a call that never returns; one byte back is the call.
+  error.RaiseAddress = static_cast<const char*>(__builtin_return_address(0)) - 1;
   NotifyRaise(error);
   throw error;
 }

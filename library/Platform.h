@@ -66,4 +66,21 @@ LocalTime Now();
 uint32_t ProcessId();
 uint32_t ThreadId();
 
+// The bytes of the named section of an executable file; empty when the file
+// cannot be read, is not an executable of this system or has no such section.
+std::string ReadFileSection(const std::string& path, const std::string& section);
+
+// Whether [address, address + count) lies in one readable segment of the
+// program file's own mapped image. Safe to call from a signal handler once it
+// has been called before (the first call finds the segments).
+bool InProgramImage(const void* address, std::size_t count);
+
+// Calls handler with the faulting address whenever the system reports a bus
+// error (an unreadable mapped page). The handler may run again while it runs.
+// When it returns, the fault takes its default course and ends the process.
+void OnBusError(void (*handler)(const void* address));
+
+// Ends the process at once with code: no cleanup, no flushing.
+[[noreturn]] void ExitProcess(int code);
+
 }  // namespace platform

@@ -1,7 +1,10 @@
 #include <dirent.h>
 #include <dlfcn.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <link.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -165,5 +168,118 @@ LocalTime Now() {
 
 uint32_t ProcessId() { return static_cast<uint32_t>(::getpid()); }
 uint32_t ThreadId() { return static_cast<uint32_t>(::syscall(SYS_gettid)); }
+
+namespace {
+
+bool ReadAt(FileHandle file, int64_t position, void* buffer, std::size_t count) {
+  return SeekFile(file, position) == position &&
+         ReadFile(file, buffer, count) == static_cast<int64_t>(count);
+}
+
+// The bytes of one section, when the file holds them all.
+bool ReadSectionBytes(FileHandle file, const Elf64_Shdr& section, std::string& bytes) {
+  int64_t size = FileSize(file);
+  if (size < 0 || section.sh_offset > static_cast<uint64_t>(size) ||
+      section.sh_size > static_cast<uint64_t>(size) - section.sh_offset)
+    return false;
+  bytes.assign(section.sh_size, '\0');
+  return ReadAt(file, static_cast<int64_t>(section.sh_offset), bytes.data(), bytes.size());
+}
+
+// The named section of an open 64-bit ELF file.
+std::string ReadElfSection(FileHandle file, const std::string& section) {
+  Elf64_Ehdr header;
+  if (!ReadAt(file, 0, &header, sizeof header) ||
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+      header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shstrndx >= header.e_shnum)
+    return {};
+  std::vector<Elf64_Shdr> sections(header.e_shnum);
+  if (!ReadAt(file, static_cast<int64_t>(header.e_shoff), sections.data(),
+              sections.size() * sizeof(Elf64_Shdr)))
+    return {};
+  std::string names;
+  if (!ReadSectionBytes(file, sections[header.e_shstrndx], names)) return {};
+  for (const Elf64_Shdr& candidate : sections) {
+    if (candidate.sh_name >= names.size() || candidate.sh_type == SHT_NOBITS) continue;
+    if (std::strcmp(names.c_str() + candidate.sh_name, section.c_str()) != 0) continue;
+    std::string bytes;
+    return ReadSectionBytes(file, candidate, bytes) ? bytes : std::string();
+  }
+  return {};
+}
+
+struct ImageSegment {
+  uintptr_t Start, End;
+};
+
+struct ProgramImage {
+  static constexpr int kMostSegments = 16;
+  ImageSegment Segments[kMostSegments];
+  int Count = 0;
+};
+
+// The first object the dynamic linker reports is the program itself.
+int AddProgramSegments(dl_phdr_info* info, std::size_t, void* data) {
+  auto* image = static_cast<ProgramImage*>(data);
+  for (int i = 0; i < info->dlpi_phnum && image->Count < ProgramImage::kMostSegments; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD || (segment.p_flags & PF_R) == 0) continue;
+    uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+    image->Segments[image->Count++] = {start, start + segment.p_memsz};
+  }
+  return 1;
+}
+
+const ProgramImage& TheProgramImage() {
+  static const ProgramImage image = [] {
+    ProgramImage found;
+    ::dl_iterate_phdr(AddProgramSegments, &found);
+    return found;
+  }();
+  return image;
+}
+
+void (*busErrorHandler)(const void*) = nullptr;
+
+void OnBusSignal(int, siginfo_t* info, void*) {
+  // Only faults the system reports carry an address; a bus signal sent by
+  // another process is left to its default course.
+  if (info->si_code > 0 && busErrorHandler != nullptr) busErrorHandler(info->si_addr);
+  ::signal(SIGBUS, SIG_DFL);
+  if (info->si_code <= 0) ::raise(SIGBUS);
+}
+
+}  // namespace
+
+std::string ReadFileSection(const std::string& path, const std::string& section) {
+  FileHandle file = OpenSharedRead(path);
+  if (file == kNoFile) return {};
+  std::string bytes = ReadElfSection(file, section);
+  CloseFile(file);
+  return bytes;
+}
+
+bool InProgramImage(const void* address, std::size_t count) {
+  const ProgramImage& image = TheProgramImage();
+  auto start = reinterpret_cast<uintptr_t>(address);
+  for (int i = 0; i < image.Count; ++i) {
+    const ImageSegment& segment = image.Segments[i];
+    if (start >= segment.Start && start <= segment.End && count <= segment.End - start) return true;
+  }
+  return false;
+}
+
+void OnBusError(void (*handler)(const void* address)) {
+  busErrorHandler = handler;
+  struct sigaction action {};
+  action.sa_sigaction = OnBusSignal;
+  // A fault while the handler runs must reach it again instead of killing
+  // the process outright.
+  action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGBUS, &action, nullptr);
+}
+
+void ExitProcess(int code) { ::_exit(code); }
 
 }  // namespace platform

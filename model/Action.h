@@ -14,4 +14,7 @@ class tAction : public tSObject {
 
   std::string Name;  // the text key as written, quotes kept; empty when not given
   tCollection<tCommand> Commands{1, 1};
+
+ private:
+  void TakeName(const tBlock& part);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "library/Collections.h"
 #include "script/Block.h"
@@ -14,4 +15,9 @@ class tDate : public tSObject {
   int32_t Day = 0;
   int32_t Month = 0;  // 1 to 12
   int32_t Year = 0;
+
+ private:
+  void ReadDay(std::string_view text, const tBlock& date);
+  void ReadMonth(std::string_view name, const tBlock& date);
+  void ReadYear(std::string_view text, const tBlock& date);
 };

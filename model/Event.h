@@ -30,8 +30,8 @@ class tEvent : public tSObject {
   int32_t Id = 0;
   std::string Country;  // upper-cased; empty when not given
   int32_t Province = 0;
-  uint8_t Random = 0;   // 0 not given, 1 "no", 2 "yes"
-  std::string Name;     // text keys as written, quotes kept
+  uint8_t Random = 0;  // 0 not given, 1 "no", 2 "yes"
+  std::string Name;    // text keys as written, quotes kept
   std::string Desc;
   int32_t Style = 0;
   std::unique_ptr<tDate> Date;
@@ -43,4 +43,8 @@ class tEvent : public tSObject {
   std::unique_ptr<tAction> ActionB;
   std::unique_ptr<tAction> ActionC;
   std::unique_ptr<tAction> ActionD;
+
+ private:
+  void Take(const tBlock& part);
+  void TakeTrigger(const tBlock& part);
 };

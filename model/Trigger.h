@@ -17,12 +17,12 @@ using tTriggerCollection = tCollection<tTrigger>;
 class tTrigger : public tSObject {
  public:
   // Builds the node and, for a logical kind, its whole subtree; raises
-  // EError at the first fault.
+  // EError at the first fault. Any depth is built without deep recursion.
   explicit tTrigger(const tBlock& block);
   // Frees the subtree without deep recursion.
   ~tTrigger() override;
 
-  TriggerKind Kind;
+  TriggerKind Kind{};
   std::unique_ptr<tTriggerCollection> Conditions;  // present exactly for logical kinds
   uint8_t YesNo = 0;                               // 0 none, 1 "no", 2 "yes"
   std::string Country;                             // upper-cased
@@ -33,4 +33,11 @@ class tTrigger : public tSObject {
   std::string Ident;
   ReligionKind Religion{};
   PolicyKind Policy{};
+
+ private:
+  struct NodeOnly {};
+  // Builds this node alone: a logical node gets an empty Conditions.
+  tTrigger(const tBlock& block, NodeOnly);
+  // Builds the subtree below this logical node from the block's children.
+  void BuildConditions(const tBlock& block);
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The reference data: the known country tags with their display texts, and
-// the known text keys.
+// the known text keys, read from country.csv and text.csv.
 
 #include <memory>
 #include <string>
@@ -30,11 +30,24 @@ class tCountryCollection : public tSortedCollection<tCountryRec, std::string_vie
   }
 };
 
-struct ReferenceData {
-  std::unique_ptr<tCountryCollection> Countries;
-  std::unique_ptr<tStrings> TextKeys;
-};
+// The reference data of one run. Either both tables are loaded or neither
+// is: a load that fails frees what it built. Freed at the latest with the
+// object.
+class tReferenceData {
+ public:
+  // Reads country.csv, then text.csv, from the current directory and prints
+  // their lines; does nothing when already loaded. Raises the first stream
+  // or format error, leaving nothing loaded.
+  void LoadReferenceData();
+  void FreeReferenceData();
 
-// Reads country.csv and text.csv from the current directory and prints their
-// lines; raises the first stream or format error, leaving nothing loaded.
-ReferenceData LoadReferenceData();
+  bool ReferenceLoaded() const { return loaded_; }
+  // Set exactly while loaded.
+  const tCountryCollection* Countries() const { return countries_.get(); }
+  const tStrings* TextKeys() const { return textKeys_.get(); }
+
+ private:
+  std::unique_ptr<tCountryCollection> countries_;
+  std::unique_ptr<tStrings> textKeys_;
+  bool loaded_ = false;
+};

@@ -20,10 +20,10 @@ class tBlock : public tSObject {
 
   const std::string& FileName() const { return *File; }
 
-  std::shared_ptr<const std::string> File;  // the name as passed to the parser
-  int32_t Line;                             // the line of the key, 1-based
-  std::string Key;                          // lower-cased
-  bool Compound = false;                    // the value is a braced list
-  std::string Value;                        // as written, quotes kept; empty when compound
+  std::shared_ptr<const std::string> File;     // the name as passed to the parser
+  int32_t Line;                                // the line of the key, 1-based
+  std::string Key;                             // lower-cased
+  bool Compound = false;                       // the value is a braced list
+  std::string Value;                           // as written, quotes kept; empty when compound
   std::unique_ptr<tBlockCollection> Children;  // present exactly when Compound
 };

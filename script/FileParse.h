@@ -10,7 +10,7 @@
 // where the file is read from. Raises the first syntax or stream error and
 // then leaves nothing behind.
 std::unique_ptr<tBlockCollection> ParseBlockFile(const std::string& fileName,
-                                                  const std::string& path);
+                                                 const std::string& path);
 inline std::unique_ptr<tBlockCollection> ParseBlockFile(const std::string& fileName) {
   return ParseBlockFile(fileName, fileName);
 }

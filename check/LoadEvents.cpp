@@ -1,0 +1,110 @@
+#include "check/LoadEvents.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "library/Console.h"
+#include "library/Cp866.h"
+#include "library/Errors.h"
+#include "reference/ModFiles.h"
+#include "script/FileParse.h"
+
+namespace {
+
+// Collects the events of all files and hands them to the event set in id
+// order at the end. Inserting them one by one would move the tail of the
+// set for every event that does not belong at its end, which on a large mod
+// whose files do not come in id order costs time with the square of the
+// number of events.
+class tEventGathering {
+ public:
+  explicit tEventGathering(tEventCollection& events) : events_(events) {}
+
+  // The first event read with an id stays; a later one is freed.
+  void Add(std::unique_ptr<tEvent> event) {
+    if (ids_.contains(event->Id)) return;
+    // The set holds no more than this; let it raise its overflow error.
+    if (ids_.size() == static_cast<std::size_t>(MaxCollectionSize)) {
+      Settle();
+      events_.Insert(event);
+    }
+    ids_.insert(event->Id);
+    pending_.push_back(std::move(event));
+  }
+  std::size_t Count() const { return ids_.size(); }
+
+  // Moves the gathered events into the set.
+  void Settle() {
+    std::sort(pending_.begin(), pending_.end(),
+              [](const auto& a, const auto& b) { return a->Id < b->Id; });
+    for (std::unique_ptr<tEvent>& event : pending_) events_.Insert(event);
+    pending_.clear();
+  }
+
+ private:
+  tEventCollection& events_;
+  std::vector<std::unique_ptr<tEvent>> pending_;  // ids distinct, none in events_ yet
+  std::unordered_set<int32_t> ids_;               // of events_ and pending_
+};
+
+bool HasTxtExtension(const std::string& name) {
+  constexpr std::string_view kExtension = ".txt";
+  return name.size() >= kExtension.size() &&
+         EqualIgnoringAsciiCase(std::string_view(name).substr(name.size() - kExtension.size()),
+                                kExtension);
+}
+
+// The bare names of the event files, in listing order.
+std::vector<std::string> EventFileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  if (!platform::IsDirectory(folder)) return names;
+  for (const platform::DirEntry& entry : ListDirectorySorted(folder))
+    if (!entry.IsDirectory && HasTxtExtension(entry.Name)) names.push_back(entry.Name);
+  return names;
+}
+
+// Builds the events of one file; the number of errors shown.
+int32_t LoadEventFile(const std::string& folder, const std::string& name,
+                      tEventGathering& gathering) {
+  Console& out = Console::Out();
+  out.Write(Ru<"Читается \"">()).Write(name).Write("\" ");
+  out.Flush();  // so that a user sees progress on a large mod
+  std::size_t countBefore = gathering.Count();
+  // Messages name the file as the game does; it is read where it really is.
+  std::unique_ptr<tBlockCollection> blocks =
+      ParseBlockFile("Events\\" + name, folder + platform::PathSeparator() + name);
+  int32_t errors = 0;
+  for (const tBlock& block : *blocks) {
+    std::unique_ptr<tEvent> event;
+    try {
+      event = std::make_unique<tEvent>(block);
+    } catch (const ESException& error) {
+      ShowError(error);
+      ++errors;
+      continue;
+    }
+    gathering.Add(std::move(event));
+  }
+  out.Write("- ").Write(static_cast<int64_t>(gathering.Count() - countBefore));
+  out.WriteLine(Ru<" событий.">());
+  return errors;
+}
+
+}  // namespace
+
+std::unique_ptr<tEventCollection> LoadEvents() {
+  auto events = std::make_unique<tEventCollection>();
+  tEventGathering gathering(*events);
+  int32_t errors = 0;
+  std::string folder = ResolveEntryName(".", "Events", true);
+  for (const std::string& name : EventFileNames(folder))
+    errors += LoadEventFile(folder, name, gathering);
+  gathering.Settle();
+  Console& out = Console::Out();
+  out.Write(Ru<"Всего событий - ">()).Write(int64_t{events->Count()}).WriteLine();
+  if (errors > 0) out.Write(Ru<"Ошибок - ">()).Write(int64_t{errors}).WriteLine();
+  out.WriteLine();
+  return events;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Loading every event file of the mod's Events folder into one event set.
+
+#include <memory>
+
+#include "check/EventSet.h"
+
+// Reads every "*.txt" file of the Events folder of the current directory in
+// listing order, builds one event per top-level block and prints a progress
+// line per file and the totals. A faulty event is shown, counted and
+// skipped; of events sharing an id the first one read stays. A file that
+// cannot be read or parsed, or an event set that would overflow, raises.
+std::unique_ptr<tEventCollection> LoadEvents();

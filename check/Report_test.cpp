@@ -1,0 +1,162 @@
+#include "check/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "check/RulesTestSupport.h"
+
+using namespace rules_test;
+
+namespace {
+
+// The section titles in output order, as the user reads them.
+const char* const kTitles[] = {
+    "Ни страны, ни провинции, не случайное",
+    "Случайность не указана",
+    "Проверяют в триггере несуществующее событие",
+    "Триггерят несуществующее событие",
+    "Random указано повторно",
+    "Name указано повторно",
+    "Desc указано повторно",
+    "Style указано повторно",
+    "Date указано повторно",
+    "DeathDate указано повторно",
+    "Offset указано повторно",
+    "Trigger указано повторно",
+    "Религиозное восстание одновременно со сменой религии",
+    "Страна сама с собой",
+    "Страна проверяет существование себя",
+    "В триггере проверяется сам евент",
+    "Триггерят себя",
+    "Операции с новой страной",
+    "Некорректная страна",
+    "Нет текста в text.csv",
+    "Содержит AND или OR с 1 вложенным условием",
+    "Содержит лишний OR под NOT-ом",
+    "Содержит вложенные одноимённые скобки",
+};
+
+// The whole report when section n (1-based) lists exactly lines[n], one
+// event, and every other section lists nothing.
+std::string ReportListing(const std::map<int, std::string>& lines) {
+  std::string text;
+  for (int n = 1; n <= 23; ++n) {
+    text += std::string(kTitles[n - 1]) + ":\n";
+    auto listed = lines.find(n);
+    if (listed != lines.end()) text += listed->second + "\n";
+    text += "Всего - " + std::string(listed != lines.end() ? "1" : "0") + "\n\n";
+  }
+  return ConsoleText(text);
+}
+
+class ReportTest : public ::testing::Test {
+ protected:
+  std::string ReportOf(const std::string& script) {
+    std::unique_ptr<tEventCollection> events = EventsOf(script);
+    tKnownIds knownIds(*events);
+    RuleContext context;
+    context.KnownIds = &knownIds;
+    context.Countries = countries_.get();
+    context.TextKeys = textKeys_.get();
+    return ConsoleOutputOf([&] { PrintSections(*events, context); });
+  }
+
+  std::unique_ptr<tCountryCollection> countries_ = CountriesOf({"SWE", "NOR"});
+  std::unique_ptr<tStrings> textKeys_ = TextKeysOf({"K"});
+};
+
+}  // namespace
+
+TEST(PrintSectionTest, ListsEachMatchingEventOnItsOwnLine) {
+  struct Case {
+    const char* What;
+    SectionRule Rule;
+    uint16_t RepeatMask;
+    std::string Expected;  // UTF-8, "\n" line ends
+  };
+  const Case cases[] = {
+      {"detail only where given, negative ids",
+       [](const tEvent& event, const RuleContext&, std::string& detail) {
+         if (event.Id == 2) detail = "A";
+         return event.Id % 2 == 0;
+       },
+       0, "Заголовок:\n-4,\n2 (A),\nВсего - 2\n\n"},
+      {"detail starts empty for every event",
+       [](const tEvent&, const RuleContext&, std::string& detail) {
+         detail += "x";
+         return true;
+       },
+       0, "Заголовок:\n-4 (x),\n2 (x),\n3 (x),\n5 (x),\nВсего - 4\n\n"},
+      {"the context reaches the rule",
+       [](const tEvent& event, const RuleContext& context, std::string&) {
+         return event.Id == context.RepeatMask;
+       },
+       5, "Заголовок:\n5,\nВсего - 1\n\n"},
+      {"nothing listed", [](const tEvent&, const RuleContext&, std::string&) { return false; }, 0,
+       "Заголовок:\nВсего - 0\n\n"},
+  };
+  std::unique_ptr<tEventCollection> events =
+      EventsOf(Event(5, "") + Event(2, "") + Event(-4, "") + Event(3, ""));
+  for (const Case& c : cases) {
+    RuleContext context;
+    context.RepeatMask = c.RepeatMask;
+    std::string output =
+        ConsoleOutputOf([&] { PrintSection(*events, Utf8ToCp866("Заголовок"), c.Rule, context); });
+    EXPECT_EQ(output, ConsoleText(c.Expected)) << c.What;
+  }
+}
+
+TEST_F(ReportTest, EmptySetPrintsEveryTitleWithNothingListed) {
+  EXPECT_EQ(ReportOf(""), ReportListing({}));
+}
+
+// Each event breaks the rule of exactly one section, so a rule, mask or
+// title in the wrong place shows as a line in the wrong section.
+TEST_F(ReportTest, EachSectionAsksItsOwnRule) {
+  const std::string texts = "name = K\ndesc = K\n";
+  const std::string base = "random = yes\n" + texts;
+  auto choice = [](const std::string& commands) {
+    return Choice("action_a", "name = K " + commands);
+  };
+  const std::string script =
+      Event(10, "random = no\n" + texts) + Event(20, "country = SWE\n" + texts) +
+      Event(30, base + "trigger = { event = 999 }") +
+      Event(40, base + choice(Command("trigger", "998"))) +
+      Event(50, "random = yes\nrandom = no\n" + texts) + Event(60, base + "name = X") +
+      Event(70, base + "desc = X") + Event(80, base + "style = 1\nstyle = 2") +
+      Event(90, base + "date = { year = 1 }\ndate = { year = 2 }") +
+      Event(100, base + "deathdate = { year = 1 }\ndeathdate = { year = 2 }") +
+      Event(110, base + "offset = 1\noffset = 2") +
+      Event(120, base + "trigger = { ai = yes }\ntrigger = { ai = no }") +
+      Event(130,
+            base + choice(Command("religion", "pagan") + " " + Command("religiousrevolt", "7"))) +
+      Event(140, base + "country = SWE\n" + choice(Command("alliance", "SWE"))) +
+      Event(150, base + "country = SWE\ntrigger = { exists = SWE }") +
+      Event(160, base + "trigger = { event = 160 }") +
+      Event(170, base + "country = SWE\n" + choice(Command("trigger", "170"))) +
+      Event(180, base + choice(Command("independence", "NOR") + " " + Command("war", "NOR"))) +
+      Event(190, base + "country = ABC") + Event(200, "random = yes\nname = MISSING\ndesc = K") +
+      Event(210, base + "trigger = { or = { ai = yes } }") +
+      Event(220, base + "trigger = { not = { or = { ai = yes ai = no } } }") +
+      Event(230, base + "trigger = { and = { ai = yes ai = no } }");
+  std::map<int, std::string> lines;
+  for (int n = 1; n <= 23; ++n) lines[n] = std::to_string(n * 10) + ",";
+  lines[3] = "30 (999),";
+  lines[4] = "40 (998),";
+  lines[19] = "190 (ABC),";
+  lines[20] = "200 (MISSING),";
+  EXPECT_EQ(ReportOf(script), ReportListing(lines));
+}
+
+// Trigger trees may nest far deeper than a call stack would allow.
+TEST_F(ReportTest, WalksAVeryDeepTrigger) {
+  const int depth = 100000;
+  std::string conditions;
+  for (int level = 0; level < depth; ++level) conditions += "and = {\n";
+  conditions += "event = 5 exists = SWE\n";
+  for (int level = 0; level < depth; ++level) conditions += "}\n";
+  const std::string script =
+      Event(1, "random = yes\nname = K\ndesc = K\ncountry = SWE\ntrigger = {\n" + conditions + "}");
+  EXPECT_EQ(ReportOf(script), ReportListing({{3, "1 (5),"}, {15, "1,"}, {21, "1,"}, {23, "1,"}}));
+}

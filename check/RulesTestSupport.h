@@ -1,0 +1,162 @@
+#pragma once
+// Test helpers for the rules, the summary and the report: event sets built
+// from script text, reference data, and what the console printed.
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/EventSet.h"
+#include "check/SectionRules.h"
+#include "library/Console.h"
+#include "library/Cp866.h"
+#include "model/Event.h"
+#include "reference/CfgParse.h"
+#include "script/FileParse.h"
+
+namespace rules_test {
+
+// Script lines end in CR LF; tests write them with "\n".
+inline std::string WithCrLf(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+// The event set of a script, parsed from a temporary file as the loader
+// parses an event file. A block that is no valid event fails the test's
+// setup by raising.
+inline std::unique_ptr<tEventCollection> EventsOf(std::string_view script) {
+  char path[] = "/tmp/evcheck-rules-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) throw std::runtime_error("no temporary file");
+  close(fd);
+  std::ofstream(path, std::ios::binary) << WithCrLf(script);
+  std::unique_ptr<tBlockCollection> blocks;
+  try {
+    blocks = ParseBlockFile("t.txt", path);
+  } catch (...) {
+    unlink(path);
+    throw;
+  }
+  unlink(path);
+  auto events = std::make_unique<tEventCollection>();
+  for (const tBlock& block : *blocks) {
+    auto event = std::make_unique<tEvent>(block);
+    events->Insert(event);
+  }
+  return events;
+}
+
+inline std::unique_ptr<tCountryCollection> CountriesOf(std::vector<std::string> tags) {
+  auto countries = std::make_unique<tCountryCollection>();
+  for (std::string& tag : tags) {
+    auto record = std::make_unique<tCountryRec>(std::move(tag));
+    countries->Insert(record);
+  }
+  return countries;
+}
+
+inline std::unique_ptr<tStrings> TextKeysOf(const std::vector<std::string>& keys) {
+  auto textKeys = std::make_unique<tStrings>();
+  for (const std::string& key : keys) textKeys->Add(key);
+  return textKeys;
+}
+
+// Standard output goes to a temporary file while this lives.
+class StdoutCapture {
+ public:
+  StdoutCapture() : capture_(tmpfile()), saved_(dup(1)) {
+    Console::Out().Flush();
+    fflush(stdout);
+    dup2(fileno(capture_), 1);
+  }
+  ~StdoutCapture() {
+    Console::Out().Flush();
+    dup2(saved_, 1);
+    close(saved_);
+    fclose(capture_);
+  }
+  FILE* File() const { return capture_; }
+
+ private:
+  FILE* capture_;
+  int saved_;
+};
+
+// What print wrote to the console, in the bytes that reach standard output.
+inline std::string ConsoleOutputOf(const std::function<void()>& print) {
+  StdoutCapture capture;
+  print();
+  Console::Out().Flush();
+  std::string bytes;
+  FILE* file = capture.File();
+  rewind(file);
+  for (int c; (c = fgetc(file)) != EOF;) bytes += static_cast<char>(c);
+  return bytes;
+}
+
+// An expected console text written readably: UTF-8 with "\n" line ends.
+inline std::string ConsoleText(std::string_view utf8) {
+  return WithCrLf(Utf8ToCp866(utf8));
+}
+
+// An event block with the given id and body lines.
+inline std::string Event(int id, std::string_view body) {
+  return "event = {\n  id = " + std::to_string(id) + "\n" + std::string(body) + "\n}\n";
+}
+
+// A "command" block; an empty which or value is left out.
+inline std::string Command(std::string_view type, std::string_view which,
+                           std::string_view value = {}) {
+  std::string text = "command = { type = " + std::string(type);
+  if (!which.empty()) text += " which = " + std::string(which);
+  if (!value.empty()) text += " value = " + std::string(value);
+  return text + " }";
+}
+
+// A choice block such as "action_a" with the given body.
+inline std::string Choice(std::string_view key, std::string_view body) {
+  return std::string(key) + " = { " + std::string(body) + " }";
+}
+
+// One rule case: the rule is asked about event 1 of the script; the other
+// events of the script only exist.
+struct RuleCase {
+  const char* What;
+  std::string Script;
+  bool Hit;
+  std::string Detail = {};
+};
+
+inline const tEvent& EventWithId(const tEventCollection& events, int32_t id) {
+  int16_t index;
+  if (!events.Search(id, index)) throw std::runtime_error("no event " + std::to_string(id));
+  return *events.ItemAt(index);
+}
+
+inline void ExpectRuleCases(SectionRule rule, const std::vector<RuleCase>& cases,
+                            RuleContext context) {
+  for (const RuleCase& c : cases) {
+    std::unique_ptr<tEventCollection> events = EventsOf(c.Script);
+    tKnownIds knownIds(*events);
+    context.KnownIds = &knownIds;
+    std::string detail;
+    EXPECT_EQ(rule(EventWithId(*events, 1), context, detail), c.Hit) << c.What;
+    EXPECT_EQ(detail, c.Detail) << c.What;
+  }
+}
+
+}  // namespace rules_test

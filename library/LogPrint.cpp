@@ -1,0 +1,163 @@
+#include "library/LogPrint.h"
+
+#include <cstring>
+
+#include "library/Cp866.h"
+#include "library/Format.h"
+
+char LogFileName[LogFileNameSize] = {};
+LogProcFunction LogProc = nullptr;
+bool BannerPending = false;
+
+namespace {
+
+platform::FileHandle logFile = platform::kNoFile;
+// Set while this thread writes a record, so that an error raised on the way
+// is not recorded in turn.
+thread_local bool writingRecord = false;
+
+void WriteToLog(std::string_view text) {
+  // Straight to the system, so that an entry survives a crash of the process.
+  platform::WriteFile(logFile, text.data(), text.size());
+}
+
+void AppendToLog(std::string_view text) {
+  if (BannerPending) {
+    BannerPending = false;
+    WriteToLog(StartBanner());
+  }
+  WriteToLog(PrepareLogText(text));
+}
+
+void LogRaisedError(const ESException& error) {
+  if (LogProc == nullptr || writingRecord) return;
+  writingRecord = true;
+  try {
+    LogProc(
+        ComposeErrorRecord(error, platform::Now(), platform::ProcessId(), platform::ThreadId()));
+  } catch (...) {
+    // A failure in logging must not change the run.
+  }
+  writingRecord = false;
+}
+
+[[noreturn]] void RaiseOpenError(const std::string& fileName) {
+  int32_t osError = platform::LastOsError();
+  std::string message = Format(Ru<"Ошибка открытия файла \"%s\".">(), {fileName});
+  message += '\r';
+  message += Format(Ru<"(cтатус потока %d, ошибка ос %s).">(), {-2, OsErrorText(osError)});
+  Raise(EStreamException(std::move(message), -2, osError));
+}
+
+std::string_view WithoutExtension(std::string_view name) {
+  std::size_t dot = name.find_last_of('.');
+  return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::string LogFileNameFor(const std::string& startDir, const TFileVersionInfo& info) {
+  std::string name = startDir;
+  if (name.empty() || name.back() != '/') name += '/';
+  name += WithoutExtension(info.InternalName);
+  return name + ".log";
+}
+
+void StartLogPrint() {
+  std::string fullName = LogFileNameFor(StartDir, ProgramInfo);
+  // A name that does not fit stays empty: the leak report then finds no log
+  // to reopen instead of a wrong one.
+  LogFileName[0] = '\0';
+  if (fullName.size() < LogFileNameSize)
+    std::memcpy(LogFileName, fullName.c_str(), fullName.size() + 1);
+  std::string bareName = fullName.substr(fullName.find_last_of('/') + 1);
+  logFile = platform::OpenAppend(bareName);
+  if (logFile == platform::kNoFile) RaiseOpenError(fullName);
+  LogProc = &AppendToLog;
+  BannerPending = true;
+  SetRaiseHook(&LogRaisedError);
+}
+
+void FinishLogPrint() {
+  LogProc = nullptr;
+  if (logFile == platform::kNoFile) return;
+  if (!BannerPending) WriteToLog(FinishBanner());
+  int64_t size = platform::FileSize(logFile);
+  platform::CloseFile(logFile);
+  logFile = platform::kNoFile;
+  if (size == 0) platform::DeleteFile(LogFileName);
+}
+
+std::string StartBanner(const TFileVersionInfo& info, std::string_view programFile,
+                        int32_t startDate, int32_t startTime, uint32_t process, uint32_t thread) {
+  return Format(
+      Ru<"-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- Старт программы -- --\r\n\r\n"
+         "Протокол выполнения %s\r\n"
+         "Версия программы: %d.%d.%d.%d от %s\r\n"
+         "Запуск произведен %s в %s\r\n"
+         "Служебная информация: процесс $%8.8x нить $%8.8x\r\n\r\n">(),
+      {programFile, info.Major, info.Minor, info.Release, info.Build, info.BuildDate,
+       DateText(startDate), TimeText(startTime), process, thread});
+}
+
+std::string FinishBanner(int32_t date, int32_t time, uint32_t process, uint32_t thread) {
+  return Format(
+      Ru<"\r\nФиниш %s в %s\r\n"
+         "Служебная информация: процесс $%8.8x нить $%8.8x\r\n\r\n"
+         "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- Финиш программы -- --\r\n">(),
+      {DateText(date), TimeText(time), process, thread});
+}
+
+std::string StartBanner() {
+  return StartBanner(ProgramInfo, platform::ModuleFileName(), StartDate, StartTime,
+                     platform::ProcessId(), platform::ThreadId());
+}
+
+std::string FinishBanner() {
+  platform::LocalTime now = platform::Now();
+  return FinishBanner(DayNumber(now), SecondOfDay(now), platform::ProcessId(),
+                      platform::ThreadId());
+}
+
+std::string PrepareLogText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\3') {
+      if (i > 0 && text[i - 1] == '\r')
+        c = '\n';
+      else
+        continue;
+    }
+    out += c;
+  }
+  std::string paired;
+  paired.reserve(out.size() + out.size() / 8);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    char c = out[i];
+    if (c == '\n' && (i == 0 || out[i - 1] != '\r')) paired += '\r';
+    paired += c;
+    if (c == '\r' && (i + 1 == out.size() || out[i + 1] != '\n')) paired += '\n';
+  }
+  return paired;
+}
+
+std::string ComposeErrorRecord(const ESException& error, const platform::LocalTime& now,
+                               uint32_t process, uint32_t thread) {
+  std::string record = "\r\n";
+  record += Format(Ru<"Дата %2.2d/%2.2d/%4.4d время %2.2d:%2.2d:%2.2d">(),
+                   {now.Day, now.Month, now.Year, now.Hour, now.Minute, now.Second});
+  record += "\r\n  ";
+  std::string description = ErrorDescription(error, error.RaiseAddress);
+  for (std::size_t i = 0; i < description.size(); ++i) {
+    record += description[i];
+    // The lines inside the description; the one after its last line end
+    // belongs to the process line.
+    if (description[i] == '\n' && i + 1 < description.size()) record += "  ";
+  }
+  // A description cut at its length limit may lack its last line end.
+  if (!record.ends_with('\n')) record += "\r\n";
+  record += Format(Ru<"  Процесс $%8.8x Нить $%8.8x">(), {process, thread});
+  return record + "\r\n";
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The run log: a text file named after the program, in the directory the
+// program was started in. Each run appends the records of the errors raised
+// during it, framed by a start banner and a finish banner. The checker never
+// writes to it: entries arrive through LogProc from the raise hook, and a log
+// that ends up empty is deleted.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "library/Errors.h"
+#include "library/FileInfo.h"
+#include "library/Platform.h"
+
+// The full name of the log. A fixed buffer, because the leak report reopens
+// the log after every object of the program, strings included, is gone.
+inline constexpr std::size_t LogFileNameSize = 4096;
+extern char LogFileName[LogFileNameSize];
+
+// Appends one text to the log; empty while no log is open.
+using LogProcFunction = void (*)(std::string_view text);
+extern LogProcFunction LogProc;
+// True until the start banner has been written in this run.
+extern bool BannerPending;
+
+// Opens the log (creating it when missing, keeping what it holds, at its
+// end), sets LogProc and installs the raise hook. Raises the stream error
+// when the log cannot be opened.
+void StartLogPrint();
+// Clears LogProc, appends the finish banner when an entry was written and
+// nobody else will, closes the log and deletes it when it is empty.
+void FinishLogPrint();
+
+// StartDir with the program's name, its extension replaced by ".log".
+std::string LogFileNameFor(const std::string& startDir, const TFileVersionInfo& info);
+
+// The banners, from the values given.
+std::string StartBanner(const TFileVersionInfo& info, std::string_view programFile,
+                        int32_t startDate, int32_t startTime, uint32_t process, uint32_t thread);
+std::string FinishBanner(int32_t date, int32_t time, uint32_t process, uint32_t thread);
+// The banners of this run: the start-up values, the finish now.
+std::string StartBanner();
+std::string FinishBanner();
+
+// A text as the log receives it: every character 3 dropped, except that one
+// right after a CR becomes LF; every lone CR and lone LF made a CR LF pair.
+std::string PrepareLogText(std::string_view text);
+
+// The record of a raised error: its date line, its description indented by
+// two spaces, and the process line.
+std::string ComposeErrorRecord(const ESException& error, const platform::LocalTime& now,
+                               uint32_t process, uint32_t thread);

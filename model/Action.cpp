@@ -1,0 +1,41 @@
+#include "model/Action.h"
+
+#include "library/Cp866.h"
+#include "library/Errors.h"
+
+// A choice written as a plain value has no sub-blocks to read; it is refused
+// with the prefix of the other choice messages, so that whoever filters the
+// output for them finds this one too.
+tAction::tAction(const tBlock& block) {
+  if (!block.Compound)
+    Raise(EError::CreateFmt(Ru<"Некорректный вариант выбоора в событии: Блок варианта - не "
+                               "составной. Файл \"%s\", строка %d.">(),
+                            {block.FileName(), block.Line})
+              .SetRaiseOptions(1));
+  for (const tBlock& part : *block.Children) {
+    if (part.Key == "name") {
+      TakeName(part);
+    } else if (part.Key == "command") {
+      Commands.Insert(std::make_unique<tCommand>(part));
+    } else {
+      Raise(EError::CreateFmt(Ru<"Некорректный вариант выбоора в событии: Неизвестный вложенный "
+                                 "блок - \"%s\".Файл \"%s\", строка %d.">(),
+                              {part.Key, part.FileName(), part.Line})
+                .SetRaiseOptions(1));
+    }
+  }
+}
+
+void tAction::TakeName(const tBlock& part) {
+  if (!Name.empty())
+    Raise(EError::CreateFmt(Ru<"Некорректный вариант выбоора в событии: Имя указано дважды. Файл "
+                               "\"%s\", строка %d.">(),
+                            {part.FileName(), part.Line})
+              .SetRaiseOptions(1));
+  if (part.Compound)
+    Raise(EError::CreateFmt(Ru<"Некорректный вариант выбоора в событии: Блок имени - составной. "
+                               "Файл \"%s\", строка %d.">(),
+                            {part.FileName(), part.Line})
+              .SetRaiseOptions(1));
+  Name = part.Value;
+}

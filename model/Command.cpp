@@ -1,0 +1,209 @@
+#include "model/Command.h"
+
+#include <array>
+#include <initializer_list>
+#include <string_view>
+
+#include "library/Cp866.h"
+#include "library/Errors.h"
+#include "library/ScriptValues.h"
+
+namespace {
+
+// Whether a kind wants "which" or "value". Any lets the kind take it or not.
+enum class ParamRule : uint8_t { Any = 0, Required = 1, Forbidden = 2 };
+
+// How an argument text is read, and the field it fills.
+enum class Into : uint8_t {
+  Nothing,
+  Province,
+  Number,
+  Number2,
+  Country,
+  Ident,       // as written
+  IdentLower,  // lower-cased
+  Religion,
+  Policy,
+  TechGroup
+};
+
+struct ArgRule {
+  ParamRule Rule;
+  Into Field;
+};
+
+struct KindRules {
+  ArgRule Which;
+  ArgRule Value;
+};
+
+constexpr ArgRule Required(Into field) {
+  return {ParamRule::Required, field};
+}
+constexpr ArgRule Optional(Into field) {
+  return {ParamRule::Any, field};
+}
+constexpr ArgRule kForbidden{ParamRule::Forbidden, Into::Nothing};
+
+constexpr size_t kKindCount = size_t(CommandKind::Warships) + 1;
+
+// One row per group of kinds that share their rules; the build fails when a
+// kind is in no row or in two.
+constexpr std::array<KindRules, kKindCount> BuildRuleTable() {
+  std::array<KindRules, kKindCount> table{};
+  std::array<bool, kKindCount> listed{};
+  auto row = [&](std::initializer_list<CommandKind> kinds, ArgRule which, ArgRule value) {
+    for (CommandKind kind : kinds) {
+      if (listed[size_t(kind)]) throw "command kind in two rows";
+      listed[size_t(kind)] = true;
+      table[size_t(kind)] = {which, value};
+    }
+  };
+  using enum CommandKind;
+  row({None}, kForbidden, kForbidden);
+  row({AddCore, Capital, ColonialRevolt, Conquistador, Conversion, Cot, Explorer, Heretic,
+       LoseManufactory, ReligiousRevolt, RemoveCore, RemoveCot, Revolt},
+      Required(Into::Province), kForbidden);
+  row({AddCountryCulture, Ai, ClrFlag, RemoveCountryCulture, SetFlag}, Required(Into::Ident),
+      kForbidden);
+  row({Adm, Dip, Mil}, Required(Into::Number), Required(Into::Number2));
+  row({Alliance, BreakDynastic, BreakVassal, Country, Dynastic, Independence, Inherit, Vassal, War},
+      Required(Into::Country), kForbidden);
+  row({Art, Artillery, Cav, Cavalry, Desertion, Fortress, Galleys, Inf, Infantry, Mine, Natives,
+       Population, ProvinceManpower, ProvinceTax, ProvinceRevoltRisk, Transports, Warships},
+      Required(Into::Province), Required(Into::Number));
+  row({BadBoy, Cash, Colonists, Diplomats, Inflation, Infra, Land, Manpower, Merchants,
+       Missionaries, Naval, Stability, Trade, Treasury, Vp},
+      kForbidden, Required(Into::Number));
+  row({CasusBelli}, Required(Into::Country), Required(Into::Number2));
+  row({Domestic}, Required(Into::Policy), Required(Into::Number));
+  row({Flag, Leader, LoanSize, Monarch, SleepEvent, SleepLeader, SleepMonarch, Trigger, WakeLeader,
+       WakeMonarch},
+      Required(Into::Number), kForbidden);
+  row({GainBuilding, GainManufactory, LoseBuilding, ProvinceCulture}, Required(Into::Province),
+      Required(Into::IdentLower));
+  row({ProvinceReligion}, Required(Into::Province), Required(Into::Religion));
+  row({Relation}, Required(Into::Country), Required(Into::Number));
+  row({Religion}, Required(Into::Religion), kForbidden);
+  row({RevoltRisk}, Optional(Into::Number2), Required(Into::Number));
+  row({SecedeProvince}, Required(Into::Country), Required(Into::Province));
+  row({Technology}, Required(Into::TechGroup), kForbidden);
+  for (bool isListed : listed)
+    if (!isListed) throw "command kind in no row";
+  return table;
+}
+
+constexpr std::array<KindRules, kKindCount> kRules = BuildRuleTable();
+
+// The three parameter texts of a command block; empty means not given.
+struct CommandTexts {
+  std::string Type;
+  std::string Which;
+  std::string Value;
+};
+
+// A braced parameter has an empty value and so counts as not given: a later
+// one of the same key is then accepted.
+CommandTexts CollectParams(const tBlock& block) {
+  CommandTexts texts;
+  for (const tBlock& param : *block.Children) {
+    std::string* text = param.Key == "type"    ? &texts.Type
+                        : param.Key == "which" ? &texts.Which
+                        : param.Key == "value" ? &texts.Value
+                                               : nullptr;
+    if (text == nullptr)
+      Raise(
+          EError::CreateFmt(Ru<"Некорректный параметр команды - \"%s\". Файл \"%s\", строка %d.">(),
+                            {param.Key, param.FileName(), param.Line})
+              .SetRaiseOptions(1));
+    if (!text->empty())
+      Raise(
+          EError::CreateFmt(
+              Ru<"Некорректная команда: параметр \"%s\" указан дважды. Файл \"%s\", строка %d.">(),
+              {param.Key, param.FileName(), param.Line})
+              .SetRaiseOptions(1));
+    *text = param.Value;
+  }
+  return texts;
+}
+
+void CheckPresence(ParamRule rule, std::string_view name, std::string_view text,
+                   std::string_view where) {
+  std::string_view must;
+  if (rule == ParamRule::Required && text.empty()) must = Ru<"присутствовать">();
+  if (rule == ParamRule::Forbidden && !text.empty()) must = Ru<"отсутствовать">();
+  if (!must.empty())
+    Raise(EError::CreateFmt(Ru<"Некорректная команда: параметр \"%s\" должен %s. %s">(),
+                            {name, must, where})
+              .SetRaiseOptions(1));
+}
+
+void CheckWhichValue(ParamRule whichRule, ParamRule valueRule, const CommandTexts& texts,
+                     std::string_view where) {
+  CheckPresence(whichRule, "which", texts.Which, where);
+  CheckPresence(valueRule, "value", texts.Value, where);
+}
+
+int32_t ReadCommandNumber(std::string_view text, std::string_view where) {
+  int32_t value = 0;
+  if (!TryScriptInt(text, value))
+    Raise(EError::CreateFmt(
+              Ru<"Некорректное значение параметра команды - \"%s\". Ожидается число. %s">(),
+              {text, where})
+              .SetRaiseOptions(1));
+  return value;
+}
+
+// An argument that is not given (an optional one) leaves its field alone.
+void Store(tCommand& command, Into field, const std::string& text, std::string_view where) {
+  if (text.empty()) return;
+  switch (field) {
+    case Into::Nothing:
+      break;
+    case Into::Province:
+      command.Province = ReadCommandNumber(text, where);
+      break;
+    case Into::Number:
+      command.Number = ReadCommandNumber(text, where);
+      break;
+    case Into::Number2:
+      command.Number2 = ReadCommandNumber(text, where);
+      break;
+    case Into::Country:
+      command.Country = UpperCase866(text);
+      break;
+    case Into::Ident:
+      command.Ident = text;
+      break;
+    case Into::IdentLower:
+      command.Ident = LowerCase866(text);
+      break;
+    case Into::Religion:
+      command.Religion = LookupReligion(text, where);
+      break;
+    case Into::Policy:
+      command.Policy = LookupPolicy(text, where);
+      break;
+    case Into::TechGroup:
+      command.TechGroup = LookupTechGroup(text, where);
+      break;
+  }
+}
+
+}  // namespace
+
+// The faults of single parameter blocks name those blocks; every later
+// message names the command block.
+tCommand::tCommand(const tBlock& block) {
+  if (!block.Compound)
+    Raise(EError::CreateFmt(Ru<"Блок команды должен быть составным. Файл \"%s\", строка %d.">(),
+                            {block.FileName(), block.Line})
+              .SetRaiseOptions(1));
+  CommandTexts texts = CollectParams(block);
+  std::string where = Where(block.FileName(), block.Line);
+  Kind = LookupCommandKind(texts.Type, where);
+  const KindRules& rules = kRules[size_t(Kind)];
+  CheckWhichValue(rules.Which.Rule, rules.Value.Rule, texts, where);
+  Store(*this, rules.Which.Field, texts.Which, where);
+  Store(*this, rules.Value.Field, texts.Value, where);
+}

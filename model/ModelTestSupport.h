@@ -1,0 +1,183 @@
+#pragma once
+// Test helpers for the event model: script text read into blocks the way the
+// loader reads an event file, and the outcome of building a model object.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/Cp866.h"
+#include "library/Errors.h"
+#include "model/Command.h"
+#include "model/Trigger.h"
+#include "script/Block.h"
+#include "script/FileParse.h"
+
+namespace model_test {
+
+// The name the blocks carry and the messages show.
+inline const std::string kFile = "Events\\t.txt";
+
+// The position suffix of messages, in UTF-8.
+inline std::string At(int line) {
+  return "Файл \"" + kFile + "\", строка " + std::to_string(line) + ".";
+}
+
+// The top-level blocks of a script written in UTF-8 with "\n" line ends; the
+// file gets code page 866 and CR LF, as the game's files have.
+inline std::unique_ptr<tBlockCollection> BlocksOf(std::string_view utf8) {
+  std::string bytes;
+  for (char c : Utf8ToCp866(utf8)) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  char path[] = "/tmp/evcheck-model-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) throw std::runtime_error("no temporary file");
+  close(fd);
+  std::ofstream(path, std::ios::binary) << bytes;
+  std::unique_ptr<tBlockCollection> blocks;
+  try {
+    blocks = ParseBlockFile(kFile, path);
+  } catch (...) {
+    unlink(path);
+    throw;
+  }
+  unlink(path);
+  return blocks;
+}
+
+// What building a T from the first block of a script gave: the object, or
+// the message of the error, as code page 866 bytes.
+template <class T>
+struct Outcome {
+  std::unique_ptr<T> Built;
+  std::string Error;
+};
+
+template <class T>
+Outcome<T> Build(std::string_view script) {
+  std::unique_ptr<tBlockCollection> blocks = BlocksOf(script);
+  if (blocks->Count() == 0) throw std::runtime_error("the script has no block");
+  Outcome<T> outcome;
+  try {
+    outcome.Built = std::make_unique<T>(*blocks->ItemAt(0));
+  } catch (const EError& error) {
+    outcome.Error = error.Message;
+  }
+  return outcome;
+}
+
+// Compares a code page 866 message with one written in UTF-8; a failure
+// shows both readably.
+inline void ExpectMessage(const std::string& actual, std::string_view expectedUtf8,
+                          std::string_view what) {
+  EXPECT_EQ(actual, Utf8ToCp866(expectedUtf8))
+      << what << "\n  actual:   " << Cp866ToUtf8(actual) << "\n  expected: " << expectedUtf8;
+}
+
+// The words of a text separated by single blanks.
+inline std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> out;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = std::min(text.find(' ', start), text.size());
+    out.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+// A trigger tree in one line, for comparing with readable expectations:
+// kind[field=value ...](conditions ...). Only fields that are not empty or 0
+// are shown; "(...)" appears exactly when the node has a Conditions list.
+inline std::string Describe(const tTrigger& node) {
+  static const std::vector<std::string> kNames = Words(
+      "trigger and or not ai alliance atwar badboy continent control core cot countrysize "
+      "discovered domestic dynastic elector emperor event exists flag infra land leader "
+      "monarch naval neighbour owned provinceculture provincereligion relation religion "
+      "stability trade vassal war year");
+  std::string fields;
+  auto field = [&](const char* name, const std::string& value) {
+    if (value.empty() || value == "0") return;
+    fields += (fields.empty() ? "" : " ") + std::string(name) + "=" + Cp866ToUtf8(value);
+  };
+  field("yesno", std::to_string(node.YesNo));
+  field("country", node.Country);
+  field("country2", node.Country2);
+  field("number", std::to_string(node.Number));
+  field("continent", std::to_string(int(node.Continent)));
+  field("province", std::to_string(node.Province));
+  field("ident", node.Ident);
+  field("religion", std::to_string(int(node.Religion)));
+  field("policy", std::to_string(int(node.Policy)));
+  std::string out = kNames.at(size_t(node.Kind));
+  if (!fields.empty()) out += "[" + fields + "]";
+  if (node.Conditions) {
+    out += "(";
+    for (const tTrigger& condition : *node.Conditions) {
+      if (out.back() != '(') out += ' ';
+      out += Describe(condition);
+    }
+    out += ")";
+  }
+  return out;
+}
+
+// The fields of a command that are not empty or 0, in one line.
+inline std::string Describe(const tCommand& command) {
+  std::string out;
+  auto field = [&](const char* name, const std::string& value) {
+    if (value.empty() || value == "0") return;
+    out += (out.empty() ? "" : " ") + std::string(name) + "=" + Cp866ToUtf8(value);
+  };
+  field("country", command.Country);
+  field("province", std::to_string(command.Province));
+  field("number2", std::to_string(command.Number2));
+  field("number", std::to_string(command.Number));
+  field("ident", command.Ident);
+  field("religion", std::to_string(int(command.Religion)));
+  field("policy", std::to_string(int(command.Policy)));
+  field("techgroup", std::to_string(int(command.TechGroup)));
+  return out;
+}
+
+// An event block whose trigger nests "and" depth levels deep around one
+// leaf, built directly: event on line 1, id 1 on line 2, trigger on line 3,
+// each "and" on the next line and the leaf on line depth + 4.
+inline std::unique_ptr<tBlock> DeepEventBlock(int depth, std::string leafKey,
+                                              std::string leafValue) {
+  auto file = std::make_shared<const std::string>(kFile);
+  auto braced = [&](int32_t line, std::string key) {
+    auto block = std::make_unique<tBlock>(file, line, std::move(key));
+    block->Compound = true;
+    block->Children = std::make_unique<tBlockCollection>(1, 1);
+    return block;
+  };
+  auto event = braced(1, "event");
+  auto id = std::make_unique<tBlock>(file, 2, "id");
+  id->Value = "1";
+  event->Children->Insert(std::move(id));
+  auto trigger = braced(3, "trigger");
+  tBlock* inner = trigger.get();
+  event->Children->Insert(std::move(trigger));
+  for (int level = 0; level < depth; ++level) {
+    auto next = braced(4 + level, "and");
+    tBlock* below = next.get();
+    inner->Children->Insert(std::move(next));
+    inner = below;
+  }
+  auto leaf = std::make_unique<tBlock>(file, 4 + depth, std::move(leafKey));
+  leaf->Value = std::move(leafValue);
+  inner->Children->Insert(std::move(leaf));
+  return event;
+}
+
+}  // namespace model_test

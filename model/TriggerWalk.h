@@ -1,0 +1,41 @@
+#pragma once
+// Walking a trigger tree without recursion: trees may nest deeper than the
+// call stack allows.
+
+#include <cstdint>
+#include <vector>
+
+#include "model/Trigger.h"
+
+// Depth-first pre-order from root (a node, then each of its conditions in
+// order with its subtree): the first node for which test returns true, or
+// nullptr when there is none. test is called as test(const tTrigger&).
+template <class Test>
+const tTrigger* FindTriggerNode(const tTrigger& root, Test test) {
+  if (test(root)) return &root;
+  // The condition lists being walked, each with the index of its next node;
+  // the list grows with the depth of the tree, not with its width.
+  struct Level {
+    const tTriggerCollection* Conditions;
+    int16_t Next;
+  };
+  std::vector<Level> levels;
+  if (root.Conditions) levels.push_back({root.Conditions.get(), 0});
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.Next == level.Conditions->Count()) {
+      levels.pop_back();
+      continue;
+    }
+    const tTrigger& node = *level.Conditions->ItemAt(level.Next++);
+    if (test(node)) return &node;
+    if (node.Conditions) levels.push_back({node.Conditions.get(), 0});
+  }
+  return nullptr;
+}
+
+// The same for a tree that may be absent: nullptr root finds nothing.
+template <class Test>
+const tTrigger* FindTriggerNode(const tTrigger* root, Test test) {
+  return root != nullptr ? FindTriggerNode(*root, test) : nullptr;
+}

@@ -1,0 +1,52 @@
+#include "reference/ModFiles.h"
+
+#include <algorithm>
+
+namespace {
+
+unsigned char AsciiUpper(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+}
+
+int CompareIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  std::size_t length = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < length; ++i) {
+    unsigned char x = AsciiUpper(a[i]), y = AsciiUpper(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return CompareIgnoringAsciiCase(a, b) == 0;
+}
+
+bool ListingOrderLess(std::string_view a, std::string_view b) {
+  int folded = CompareIgnoringAsciiCase(a, b);
+  if (folded != 0) return folded < 0;
+  // std::string_view compares as unsigned bytes (char_traits<char>::lt).
+  return a < b;
+}
+
+std::vector<platform::DirEntry> ListDirectorySorted(const std::string& directory) {
+  std::vector<platform::DirEntry> entries = platform::ListDirectory(directory);
+  std::sort(entries.begin(), entries.end(),
+            [](const platform::DirEntry& a, const platform::DirEntry& b) {
+              return ListingOrderLess(a.Name, b.Name);
+            });
+  return entries;
+}
+
+std::string ResolveEntryName(const std::string& directory, const std::string& name,
+                             bool wantDirectory) {
+  std::vector<platform::DirEntry> entries = ListDirectorySorted(directory);
+  auto ofKind = [&](const platform::DirEntry& entry) { return entry.IsDirectory == wantDirectory; };
+  for (const platform::DirEntry& entry : entries)
+    if (ofKind(entry) && entry.Name == name) return name;
+  for (const platform::DirEntry& entry : entries)
+    if (ofKind(entry) && EqualIgnoringAsciiCase(entry.Name, name)) return entry.Name;
+  return name;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Finding a mod's input files. Mods copied from other systems arrive with
+// their names in any letter case ("events", "Country.csv"), and the game's
+// home file system ignores that case; so a name that is not found exactly is
+// looked for ignoring ASCII case, and folders are listed in the order that
+// file system lists them, so that every machine prints the same report.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/Platform.h"
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// The listing order: byte by byte with ASCII letters upper-cased, shorter
+// first on equal prefixes; names equal that way are ordered by their raw bytes.
+bool ListingOrderLess(std::string_view a, std::string_view b);
+
+// The entries of a directory in listing order; empty when it cannot be read.
+std::vector<platform::DirEntry> ListDirectorySorted(const std::string& directory);
+
+// How to open `name` inside `directory`: the name itself when an entry of
+// that name and kind (folder or not) is there, else the first entry of that
+// kind in listing order that equals it ignoring ASCII case, else the name
+// itself (so that opening it reports the name that was asked for).
+std::string ResolveEntryName(const std::string& directory, const std::string& name,
+                             bool wantDirectory);

@@ -1,0 +1,218 @@
+#include "script/FileParse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "library/Cp866.h"
+#include "library/Errors.h"
+#include "script/ScriptFileTest.h"
+
+namespace {
+
+// A tree in one line: key@line=value or key@line{children}, blocks separated
+// by blanks; texts in UTF-8. Checks the fields every block must agree on.
+std::string Render(const tBlockCollection& blocks) {
+  std::string out;
+  for (const tBlock& block : blocks) {
+    EXPECT_EQ(block.FileName(), kScriptName);
+    EXPECT_EQ(block.Compound, block.Children != nullptr) << block.Key;
+    if (!out.empty()) out += ' ';
+    out += Cp866ToUtf8(block.Key) + "@" + std::to_string(block.Line);
+    if (block.Compound) {
+      EXPECT_EQ(block.Value, "") << block.Key;
+      out += "{" + Render(*block.Children) + "}";
+    } else {
+      out += "=" + Cp866ToUtf8(block.Value);
+    }
+  }
+  return out;
+}
+
+std::string Unexpected(const std::string& expectation, int line, int code) {
+  return "Неожиданное появление элемнта файла. Ожидается " + expectation + ". Файл \"" +
+         kScriptName + "\", строка " + std::to_string(line) + ", код элемента " +
+         std::to_string(code) + ".";
+}
+const std::string kWord = "слово", kEquals = "\"=\"", kWordOrClose = "слово или \"}\"";
+
+struct Outcome {
+  std::string tree;   // rendered blocks when parsing succeeds
+  std::string error;  // the message otherwise
+  std::string errorClass;
+};
+
+Outcome Parse(const std::string& path) {
+  Outcome outcome;
+  try {
+    outcome.tree = Render(*ParseBlockFile(kScriptName, path));
+  } catch (const ESException& e) {
+    outcome.error = MessageOf(e);
+    outcome.errorClass = e.ClassName();
+  }
+  return outcome;
+}
+
+class FileParseTest : public ScriptFileTest {};
+
+}  // namespace
+
+TEST_F(FileParseTest, BuildsBlocks) {
+  struct Case {
+    std::string script;  // UTF-8, written as code page 866
+    std::string tree;
+  };
+  const Case cases[] = {
+      {"a = b", "a@1=b"},
+      {"Event = { ID = 5 }", "event@1{id@1=5}"},
+      {"a = {}", "a@1{}"},
+      {"a = { b = }", "a@1{b@1=}"},
+      {"a =", "a@1="},
+      {"a = b c = d", "a@1=b c@1=d"},
+      {"a = 1 a = 2 A = 3", "a@1=1 a@1=2 a@1=3"},
+      {"x = { a = } y = z", "x@1{a@1=} y@1=z"},
+      {"", ""},
+      {"# only\r\n# comments\r\n", ""},
+      // Keys are lower-cased, Cyrillic ones too; values keep their case.
+      {"EvEnT = YES", "event@1=YES"},
+      {"СОБЫТИЕ = Да ЁЖ = Ёж", "событие@1=Да ёж@1=Ёж"},
+      {"\"Key A\" = \"Value B\"", "\"key a\"@1=\"Value B\""},
+      {"id=$1F", "id@1=$1F"},
+      // A key's line is where the key stands, not where its value does.
+      {"\r\n\r\na\r\n=\r\nb", "a@3=b"},
+      {"event = {\r\n  id = 1\r\n\r\n  trigger = {\r\n    and = { a = b }\r\n  }\r\n}\r\n"
+       "event = { id = 2 }",
+       "event@1{id@2=1 trigger@4{and@5{a@5=b}}} event@8{id@8=2}"},
+      // With LF-only line ends a whole file is one line.
+      {"a = { b = c }\nd = e\n", "a@1{b@1=c} d@1=e"},
+      {"a = b\n# the rest is a comment\nc = {", "a@1=b"},
+      // An LF is a word character; only a blank or a brace ends the word before it.
+      {"a = {\n b = c\n}", "a@1{b@1=c\n}"},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = Parse(Write(c.script));
+    EXPECT_EQ(outcome.error, "") << c.script;
+    EXPECT_EQ(outcome.tree, c.tree) << c.script;
+  }
+}
+
+TEST_F(FileParseTest, ReportsTheFirstSyntaxError) {
+  struct Case {
+    std::string script;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a b", Unexpected(kEquals, 1, 0)},
+      {"a = {\r\n  b {", Unexpected(kEquals, 2, 2)},
+      {"a = { b }", Unexpected(kEquals, 1, 3)},
+      {"a", Unexpected(kEquals, 1, 4)},
+      {"= b", Unexpected(kWord, 1, 1)},
+      {"{ a = b }", Unexpected(kWord, 1, 2)},
+      {"a = b\r\n}", Unexpected(kWord, 2, 3)},
+      {"a = }", Unexpected(kWord, 1, 3)},
+      {"a = = b", Unexpected(kWord, 1, 1)},
+      {"x = { a = = }", Unexpected(kWordOrClose, 1, 1)},
+      {"x = { { } }", Unexpected(kWordOrClose, 1, 2)},
+      // An unclosed list is found at the end, on the last line, blank and comment lines included.
+      {"a = { b = c\r\n\r\n# end\r\n", Unexpected(kWordOrClose, 3, 4)},
+      {"a = {\r\n  b = {\r\n", Unexpected(kWordOrClose, 2, 4)},
+      {"a = { b = c }\nd = e\nf = g", Unexpected(kWord, 1, 1)},
+      {"a = {\n b = c\n", Unexpected(kWordOrClose, 1, 4)},
+      {"a = b\r\nc = \"d", UnclosedString(2)},
+      {"a = { b = \"#\" }", UnclosedString(1)},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = Parse(Write(c.script));
+    EXPECT_EQ(outcome.tree, "") << c.script;
+    EXPECT_EQ(outcome.error, c.error) << c.script;
+    EXPECT_EQ(outcome.errorClass, "EError") << c.script;
+  }
+}
+
+TEST_F(FileParseTest, MessageIsCodePage866) {
+  try {
+    ParseBlockFile(kScriptName, Write("a b"));
+    FAIL() << "parsed";
+  } catch (const EError& e) {
+    EXPECT_EQ(e.Message, std::string(Ru<"Неожиданное появление элемнта файла. Ожидается \"=\". "
+                                        "Файл \"Events\\t.txt\", строка 1, код элемента 0.">()));
+  }
+}
+
+TEST_F(FileParseTest, ReadsFromPathAndShowsTheGivenName) {
+  const std::string path = Write("a = { b = c }", "other.txt");
+  auto blocks = ParseBlockFile(kScriptName, path);
+  ASSERT_EQ(blocks->Count(), 1);
+  const tBlock* block = blocks->ItemAt(0);
+  EXPECT_EQ(block->FileName(), kScriptName);
+  EXPECT_EQ(block->Children->ItemAt(0)->File, block->File) << "one name shared by a file's blocks";
+
+  EXPECT_EQ(ParseBlockFile(path)->ItemAt(0)->FileName(), path);
+}
+
+TEST_F(FileParseTest, MissingFileIsAStreamError) {
+  EXPECT_THROW(ParseBlockFile(kScriptName, dir_ + "/missing.txt"), EStreamException);
+}
+
+TEST_F(FileParseTest, ListsHoldAtMostTheCollectionLimit) {
+  auto list = [](int count) {
+    std::string script;
+    for (int i = 0; i < count; ++i) script += "k = v\r\n";
+    return script;
+  };
+  struct Case {
+    std::string script;
+    int16_t count;  // blocks in the innermost list, or -1 for the overflow
+  };
+  const Case cases[] = {
+      {list(MaxCollectionSize), MaxCollectionSize},
+      {list(MaxCollectionSize + 1), -1},
+      {"a = {\r\n" + list(MaxCollectionSize) + "}", MaxCollectionSize},
+      {"a = {\r\n" + list(MaxCollectionSize + 1) + "}", -1},
+  };
+  for (const Case& c : cases) {
+    const bool nested = c.script[0] == 'a';
+    const std::string path = Write(c.script);
+    if (c.count < 0) {
+      Outcome outcome = Parse(path);
+      EXPECT_EQ(outcome.errorClass, "ECollectionException") << nested;
+      EXPECT_EQ(outcome.error, "Переполнение коллекции") << nested;
+      continue;
+    }
+    auto blocks = ParseBlockFile(kScriptName, path);
+    const tBlockCollection& inner = nested ? *blocks->ItemAt(0)->Children : *blocks;
+    ASSERT_EQ(inner.Count(), c.count) << nested;
+    EXPECT_EQ(inner.ItemAt(c.count - 1)->Line, c.count + (nested ? 1 : 0));
+  }
+}
+
+// A hostile file must neither overflow the stack while it is read nor while
+// its tree is freed, whether the tree is complete or the reading fails.
+TEST_F(FileParseTest, NestsAMillionLevels) {
+  constexpr int kDepth = 1000000;
+  std::string opens, closes;
+  opens.reserve(kDepth * 7);
+  for (int i = 0; i < kDepth; ++i) opens += "a = {\r\n";
+  closes.reserve(kDepth * 3);
+  for (int i = 0; i < kDepth; ++i) closes += "}\r\n";
+
+  auto blocks = ParseBlockFile(kScriptName, WriteBytes(opens + "b = c\r\n" + closes));
+  ASSERT_EQ(blocks->Count(), 1);
+  const tBlock* block = blocks->ItemAt(0);
+  int depth = 0;
+  while (block->Compound) {
+    ASSERT_EQ(block->Line, depth + 1);
+    ASSERT_EQ(block->Children->Count(), 1);
+    block = block->Children->ItemAt(0);
+    ++depth;
+  }
+  EXPECT_EQ(depth, kDepth);
+  EXPECT_EQ(block->Key + "=" + block->Value, "b=c");
+  EXPECT_EQ(block->Line, kDepth + 1);
+  blocks.reset();
+
+  // Every list is still open at the end of the file.
+  Outcome unclosed = Parse(WriteBytes(opens));
+  EXPECT_EQ(unclosed.error, Unexpected(kWordOrClose, kDepth, 4));
+}

@@ -1,0 +1,282 @@
+// Runs the built evcheck on the fixtures of tests/fixtures and on generated
+// mods, and compares what it prints byte for byte. How a fixture is written
+// is described in tests/fixtures/README.md.
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/Cp866.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kFixtures = fs::path(EVCHECK_SOURCE_DIR) / "tests" / "fixtures";
+// Written by every run into the folder it runs in; not a fixture file.
+constexpr std::string_view kRunLog = "evcheck.log";
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A fixture text as the checker reads or writes it: code page 866, CR LF.
+std::string FromFixtureText(std::string_view utf8) {
+  return ReplaceAll(Utf8ToCp866(utf8), "\n", "\r\n");
+}
+
+// Code page 866 with CR LF shown as UTF-8 with LF, for failure messages.
+std::string Readable(std::string_view cp866) {
+  return ReplaceAll(Cp866ToUtf8(cp866), "\r\n", "\n");
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/evcheck-e2e-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary directory");
+    path_ = fs::canonical(pattern);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+bool IsExpectation(const fs::path& relative) {
+  return relative == "expected.txt" || relative == "exit_code";
+}
+
+// The fixture's inputs, converted to what a mod holds on disk.
+void CopyInputs(const fs::path& fixture, const fs::path& target) {
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fixture)) {
+    fs::path relative = fs::relative(entry.path(), fixture);
+    if (IsExpectation(relative)) continue;
+    if (entry.is_directory())
+      fs::create_directories(target / relative);
+    else
+      WriteBytes(target / relative, FromFixtureText(ReadBytes(entry.path())));
+  }
+}
+
+// Every file below dir by relative path, with its content.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
+    if (!entry.is_directory())
+      files[fs::relative(entry.path(), dir).string()] = ReadBytes(entry.path());
+  return files;
+}
+
+struct RunResult {
+  std::string Output;
+  std::string Errors;  // standard error, where nothing belongs
+  int ExitCode;
+};
+
+RunResult RunEvcheck(const fs::path& dir) {
+  const fs::path errors = dir.string() + ".stderr";  // beside the run folder, not in it
+  std::string command =
+      "cd '" + dir.string() + "' && exec '" EVCHECK_BINARY "' 2>'" + errors.string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot start evcheck");
+  RunResult result;
+  char buffer[65536];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    result.Output.append(buffer, n);
+  int status = pclose(pipe);
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.Errors = ReadBytes(errors);
+  fs::remove(errors);
+  return result;
+}
+
+// What differs between machines: the directory the run happens in, and the
+// code address in error descriptions.
+std::string Masked(std::string output, const fs::path& dir) {
+  output = ReplaceAll(std::move(output), dir.string(), "{dir}");
+  const std::string marker(Ru<"по адресу ">());
+  for (std::size_t at = 0; (at = output.find(marker, at)) != std::string::npos;) {
+    at += marker.size();
+    std::size_t digits = 0;
+    while (at + digits < output.size() &&
+           std::isxdigit(static_cast<unsigned char>(output[at + digits])))
+      ++digits;
+    output.replace(at, digits, "{address}");
+  }
+  return output;
+}
+
+// The output a fixture expects; "{CR}" stands for a lone CR.
+std::string ExpectedOutput(const fs::path& fixture) {
+  return ReplaceAll(FromFixtureText(ReadBytes(fixture / "expected.txt")), "{CR}", "\r");
+}
+
+int ExpectedExitCode(const fs::path& fixture) {
+  return std::stoi(ReadBytes(fixture / "exit_code"));
+}
+
+// The first line where two outputs part, for a readable failure.
+std::string FirstDifference(std::string_view expected, std::string_view actual) {
+  std::istringstream e{Readable(expected)}, a{Readable(actual)};
+  std::string le, la;
+  for (int line = 1;; ++line) {
+    bool moreE = static_cast<bool>(std::getline(e, le));
+    bool moreA = static_cast<bool>(std::getline(a, la));
+    if (!moreE && !moreA) return "no line differs (line ends or a final line end differ)";
+    if (le != la || moreE != moreA)
+      return "line " + std::to_string(line) + "\n  expected: " + (moreE ? le : "<end>") +
+             "\n  actual:   " + (moreA ? la : "<end>");
+  }
+}
+
+void ExpectOutput(const std::string& expected, const std::string& actual) {
+  EXPECT_TRUE(expected == actual) << FirstDifference(expected, actual) << "\n--- actual:\n"
+                                  << Readable(actual);
+}
+
+std::vector<std::string> FixtureNames() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kFixtures))
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Fixture : public ::testing::TestWithParam<std::string> {
+ protected:
+  fs::path Source() const { return kFixtures / GetParam(); }
+};
+
+}  // namespace
+
+TEST_P(Fixture, PrintsTheExpectedReport) {
+  TempDir dir;
+  CopyInputs(Source(), dir.Path());
+  RunResult run = RunEvcheck(dir.Path());
+  ExpectOutput(ExpectedOutput(Source()), Masked(run.Output, dir.Path()));
+  EXPECT_EQ(run.ExitCode, ExpectedExitCode(Source()));
+  EXPECT_EQ(run.Errors, "");
+}
+
+TEST_P(Fixture, LeavesEveryInputUnchanged) {
+  TempDir dir;
+  CopyInputs(Source(), dir.Path());
+  std::map<std::string, std::string> before = Snapshot(dir.Path());
+  RunEvcheck(dir.Path());
+  std::map<std::string, std::string> after = Snapshot(dir.Path());
+  after.erase(std::string(kRunLog));
+  EXPECT_TRUE(before == after) << "files were changed, created or removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Fixture, ::testing::ValuesIn(FixtureNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+namespace {
+
+// A mod of `count` clean events: every one random, of a known country and
+// with its texts present, so that each section stays empty. The events go
+// 200 to a file in descending id order, so that no file comes in id order
+// relative to the ones before it. Returns the bare file names in order.
+std::vector<std::string> WriteCleanMod(const fs::path& dir, int count, int perFile = 200) {
+  WriteBytes(dir / "country.csv", "SWE;\r\n");
+  WriteBytes(dir / "text.csv", "SWE;Sweden;\r\nEVT_NAME;n\r\nEVT_DESC;d\r\n");
+  fs::create_directory(dir / "Events");
+  std::vector<std::string> names;
+  for (int first = 0; first < count; first += perFile) {
+    char name[32];
+    std::snprintf(name, sizeof name, "e%03d.txt", first / perFile);
+    names.push_back(name);
+    std::string script;
+    for (int k = first; k < std::min(count, first + perFile); ++k)
+      script += "event = {\r\n  id = " + std::to_string(count - k) +
+                "\r\n  random = yes\r\n  country = SWE\r\n  name = EVT_NAME\r\n"
+                "  desc = EVT_DESC\r\n}\r\n";
+    WriteBytes(dir / "Events" / name, script);
+  }
+  return names;
+}
+
+std::string CleanModHead() {
+  return FromFixtureText(
+      "Читается country.csv\nВсего тэгов - 1\nЧитается text.csv\nВсего строк - 3\n\n");
+}
+
+std::string FileLine(const std::string& name, int events) {
+  return FromFixtureText("Читается \"" + name + "\" - " + std::to_string(events) + " событий.\n");
+}
+
+// The sections of a report in which no event is listed: those of the run
+// without events.
+std::string EmptySections() {
+  std::string empty = ExpectedOutput(kFixtures / "empty_run");
+  std::string summary(Ru<"Могут случиться - 0\r\n">());
+  return empty.substr(empty.find(summary) + summary.size());
+}
+
+}  // namespace
+
+TEST(EventSetCapacity, HoldsTheMostEventsItCan) {
+  constexpr int kMost = 16380;
+  TempDir dir;
+  std::vector<std::string> names = WriteCleanMod(dir.Path(), kMost);
+  std::string expected = CleanModHead();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    expected += FileLine(names[i], std::min(200, kMost - static_cast<int>(i) * 200));
+  expected += FromFixtureText("Всего событий - 16380\n\nМогут случиться - 16380\n");
+  expected += EmptySections();
+  RunResult run = RunEvcheck(dir.Path());
+  ExpectOutput(expected, Masked(run.Output, dir.Path()));
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Errors, "");
+}
+
+TEST(EventSetCapacity, OneEventMoreEndsTheRun) {
+  constexpr int kTooMany = 16381;
+  TempDir dir;
+  std::vector<std::string> names = WriteCleanMod(dir.Path(), kTooMany);
+  // A file after the one that overflows is never read.
+  WriteBytes(dir.Path() / "Events" / "z.txt", "event = {\r\n  id = 20000\r\n}\r\n");
+  std::string expected = CleanModHead();
+  for (std::size_t i = 0; i + 1 < names.size(); ++i) expected += FileLine(names[i], 200);
+  expected += FromFixtureText("Читается \"" + names.back() +
+                              "\" Переполнение коллекции.\n"
+                              "Служебная информация:\n"
+                              "  Исключение ECollectionException в модуле evcheck по адресу "
+                              "{address}.\n\n");
+  RunResult run = RunEvcheck(dir.Path());
+  ExpectOutput(expected, Masked(run.Output, dir.Path()));
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Errors, "");
+}

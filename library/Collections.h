@@ -6,6 +6,7 @@
 // Counts and indexes are 16-bit; no collection holds more than
 // MaxCollectionSize items.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -66,7 +67,12 @@ class tSlotCollection : public tCollectionBase {
   tSlotCollection(int16_t limit, int16_t delta) : tCollectionBase(delta) {
     SetCapacity(limit);
   }
-  void Reserve(int16_t capacity) override { slots_.reserve(capacity); }
+  // The logical capacity follows the growth rule; the storage below it grows
+  // geometrically, so that a step of 1 does not copy every item each time.
+  void Reserve(int16_t capacity) override {
+    std::size_t wanted = static_cast<std::size_t>(capacity);
+    if (wanted > slots_.capacity()) slots_.reserve(std::max(wanted, 2 * slots_.capacity()));
+  }
   Slot TakeAt(int16_t index) {
     CheckIndex(index, false);
     Slot item = std::move(slots_[index]);
@@ -98,8 +104,9 @@ class tCollection : public tSlotCollection<std::unique_ptr<T>> {
   std::unique_ptr<T> RemoveAt(int16_t index) { return this->TakeAt(index); }
   // The item leaves the collection before it is freed.
   void FreeAt(int16_t index) { RemoveAt(index).reset(); }
+  // Frees first to last; the items leave the collection before any is freed.
   void FreeAll() {
-    while (this->count_ > 0) FreeAt(0);
+    for (std::unique_ptr<T>& item : this->RemoveAll()) item.reset();
   }
   // Moves every item to the end of target, in order. Should target overflow,
   // the items not yet moved stay here.

@@ -85,6 +85,9 @@ TFileVersionInfo ParseVersionInfo(std::string_view resource, std::string_view pr
 }
 
 void StartSupportUnit() {
+  // Missing version information is no failure of the run: what failed on the
+  // way must not show in the errors the run reports.
+  int32_t osError = platform::LastOsError();
   platform::LocalTime now = platform::Now();
   StartDate = DayNumber(now);
   StartTime = SecondOfDay(now);
@@ -92,6 +95,7 @@ void StartSupportUnit() {
   std::string programFile = platform::ModuleFileName();
   ProgramInfo =
       ParseVersionInfo(platform::ReadFileSection(programFile, VersionSection), programFile);
+  platform::RecordOsError(osError);
   InstallInPageHandler();
 }
 

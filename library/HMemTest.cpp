@@ -15,6 +15,7 @@ class tFixedText {
  public:
   void Add(std::string_view text) {
     std::size_t n = text.size() < N - length_ ? text.size() : N - length_;
+    if (n == 0) return;  // an empty text may have no bytes at all
     std::memcpy(bytes_ + length_, text.data(), n);
     length_ += n;
   }
@@ -27,6 +28,7 @@ class tFixedText {
   }
   // Upper-case hexadecimal, zero-padded to at least minimum digits.
   void AddHex(uint64_t value, int minimum) { AddDigits(value, 16, minimum); }
+  void Clear() { length_ = 0; }
   std::string_view View() const { return {bytes_, length_}; }
 
  private:
@@ -37,7 +39,7 @@ class tFixedText {
       digits[count++] = "0123456789ABCDEF"[value % base];
       value /= base;
     } while (value != 0);
-    while (count < minimum) digits[count++] = '0';
+    while (count < minimum && count < static_cast<int>(sizeof digits)) digits[count++] = '0';
     while (count > 0) Add(digits[--count]);
   }
 
@@ -138,19 +140,21 @@ std::string_view ClassNameOf(const void* block, std::size_t size, char (&buffer)
   if (size < sizeof(void*)) return {};
   // A polymorphic object starts with the address of its class's table of
   // virtual operations, whose word before holds the class's type description.
-  const char* table = static_cast<const char*>(ReadWord(block));
-  if (!platform::InProgramImage(table - sizeof(void*), sizeof(void*))) return {};
-  const void* description = ReadWord(table - sizeof(void*));
+  auto table = reinterpret_cast<uintptr_t>(ReadWord(block));
+  const auto* slot = reinterpret_cast<const void*>(table - sizeof(void*));
+  if (table < sizeof(void*) || !platform::InProgramImage(slot, sizeof(void*))) return {};
+  const void* description = ReadWord(slot);
   if (!IsTypeDescription(description)) return {};
   const char* mangled = static_cast<const std::type_info*>(description)->name();
   std::size_t length = 0;
   while (length < ClassNameSize && platform::InProgramImage(mangled + length, 1) &&
          mangled[length] != '\0')
     ++length;
+  std::string_view text(mangled, length);
   tFixedText<ClassNameSize> name;
-  if (!Demangle(std::string_view(mangled, length), name)) {
-    name = {};
-    name.Add(std::string_view(mangled, length));
+  if (!Demangle(text, name)) {
+    name.Clear();
+    name.Add(text);
   }
   std::memcpy(buffer, name.View().data(), name.View().size());
   return {buffer, name.View().size()};

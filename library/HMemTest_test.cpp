@@ -103,11 +103,13 @@ TEST(BlockDump, GivesNoNameWhereTheFirstWordIsNoClass) {
   const void* pointsIntoTheProgram[2] = {kInImage + 8, nullptr};
   const void* pointsNowhere[2] = {reinterpret_cast<const void*>(uintptr_t{0x10}), nullptr};
   const void* pointsToTheStack[2] = {&text, nullptr};
+  const void* zeros[2] = {nullptr, nullptr};
   tSObject object;
   EXPECT_EQ(ClassName(text, sizeof text), "");
   EXPECT_EQ(ClassName(pointsIntoTheProgram, sizeof pointsIntoTheProgram), "");
   EXPECT_EQ(ClassName(pointsNowhere, sizeof pointsNowhere), "");
   EXPECT_EQ(ClassName(pointsToTheStack, sizeof pointsToTheStack), "");
+  EXPECT_EQ(ClassName(zeros, sizeof zeros), "");
   // A block too small to hold a first word is not read as one.
   EXPECT_EQ(ClassName(&object, sizeof(void*) - 1), "");
 }

@@ -1,6 +1,9 @@
 #include "library/InPage.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -115,4 +118,34 @@ TEST(ProgramImage, HoldsTheProgramsCodeAndDataOnly) {
   EXPECT_FALSE(platform::InProgramImage(&onTheStack, 1));
   // A range that runs off the end of the address space is never inside.
   EXPECT_FALSE(platform::InProgramImage(kProgramPage, SIZE_MAX));
+}
+
+namespace {
+
+// A bus error at address, reported the way the system reports a page that
+// cannot be read.
+void ReportBusError(const void* address) {
+  siginfo_t info{};
+  info.si_signo = SIGBUS;
+  info.si_code = BUS_ADRERR;
+  info.si_addr = const_cast<void*>(address);
+  ::syscall(SYS_rt_sigqueueinfo, ::getpid(), SIGBUS, &info);
+}
+
+}  // namespace
+
+TEST(InPageHandler, ABusErrorOfTheProgramEndsItWith233) {
+  EXPECT_EXIT(
+      {
+        InstallInPageHandler();
+        ReportBusError(kProgramPage);
+      },
+      testing::ExitedWithCode(233), "");
+  // A bus signal that another process sends is no unreadable page.
+  EXPECT_EXIT(
+      {
+        InstallInPageHandler();
+        ::kill(::getpid(), SIGBUS);
+      },
+      testing::KilledBySignal(SIGBUS), "");
 }

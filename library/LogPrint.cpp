@@ -32,12 +32,15 @@ void AppendToLog(std::string_view text) {
 void LogRaisedError(const ESException& error) {
   if (LogProc == nullptr || writingRecord) return;
   writingRecord = true;
+  // A failure in logging must not change the run, not even the system error
+  // that the next error of the checker reports.
+  int32_t osError = platform::LastOsError();
   try {
     LogProc(
         ComposeErrorRecord(error, platform::Now(), platform::ProcessId(), platform::ThreadId()));
   } catch (...) {
-    // A failure in logging must not change the run.
   }
+  platform::RecordOsError(osError);
   writingRecord = false;
 }
 

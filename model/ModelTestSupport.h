@@ -95,15 +95,20 @@ inline std::vector<std::string> Words(std::string_view text) {
   return out;
 }
 
-// A trigger tree in one line, for comparing with readable expectations:
-// kind[field=value ...](conditions ...). Only fields that are not empty or 0
-// are shown; "(...)" appears exactly when the node has a Conditions list.
-inline std::string Describe(const tTrigger& node) {
-  static const std::vector<std::string> kNames = Words(
+// The keyword of a trigger kind.
+inline const std::string& KindName(TriggerKind kind) {
+  static const std::vector<std::string> names = Words(
       "trigger and or not ai alliance atwar badboy continent control core cot countrysize "
       "discovered domestic dynastic elector emperor event exists flag infra land leader "
       "monarch naval neighbour owned provinceculture provincereligion relation religion "
       "stability trade vassal war year");
+  return names.at(size_t(kind));
+}
+
+// A trigger tree in one line, for comparing with readable expectations:
+// kind[field=value ...](conditions ...). Only fields that are not empty or 0
+// are shown; "(...)" appears exactly when the node has a Conditions list.
+inline std::string Describe(const tTrigger& node) {
   std::string fields;
   auto field = [&](const char* name, const std::string& value) {
     if (value.empty() || value == "0") return;
@@ -118,7 +123,7 @@ inline std::string Describe(const tTrigger& node) {
   field("ident", node.Ident);
   field("religion", std::to_string(int(node.Religion)));
   field("policy", std::to_string(int(node.Policy)));
-  std::string out = kNames.at(size_t(node.Kind));
+  std::string out = KindName(node.Kind);
   if (!fields.empty()) out += "[" + fields + "]";
   if (node.Conditions) {
     out += "(";

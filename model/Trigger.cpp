@@ -97,55 +97,71 @@ constexpr std::array<KindShape, 37> kShapes = {
 };
 static_assert(kShapes.size() == size_t(TriggerKind::Year) + 1);
 
-int32_t ReadTriggerNumber(std::string_view text, std::string_view where) {
+// The position text every message of a node ends with. It is made only when
+// a message or a lookup needs it: a tree may hold a great many nodes, and
+// formatting each one's position would cost more than building the node.
+class NodeWhere {
+ public:
+  explicit NodeWhere(const tBlock& block) : block_(block) {}
+  std::string_view operator()() {
+    if (text_.empty()) text_ = Where(block_.FileName(), block_.Line);
+    return text_;
+  }
+
+ private:
+  const tBlock& block_;
+  std::string text_;
+};
+
+int32_t ReadTriggerNumber(std::string_view text, NodeWhere& where) {
   int32_t value = 0;
   if (!TryScriptInt(text, value))
     Raise(EError::CreateFmt(
               Ru<"Некорректное значение параметра в триггере - \"%s\". Ожидается число. %s">(),
-              {text, where})
+              {text, where()})
               .SetRaiseOptions(1));
   return value;
 }
 
-uint8_t ReadTriggerYesNo(std::string_view text, std::string_view where) {
+uint8_t ReadTriggerYesNo(std::string_view text, NodeWhere& where) {
   uint8_t code = YesNoCode(text);
   if (code == 0)
     Raise(EError::CreateFmt(
               Ru<"Некорректное значение триггера - \"%s\". Ожидается \"yes\" или \"no\". %s">(),
-              {LowerCase866(text), where})
+              {LowerCase866(text), where()})
               .SetRaiseOptions(1));
   return code;
 }
 
-void CheckForm(const tBlock& block, const KindShape& shape, std::string_view where) {
+void CheckForm(const tBlock& block, const KindShape& shape, NodeWhere& where) {
   if (shape.Braced && !block.Compound)
-    Raise(EError::CreateFmt(Ru<"Блок триггера должен быть составным. %s">(), {where})
+    Raise(EError::CreateFmt(Ru<"Блок триггера должен быть составным. %s">(), {where()})
               .SetRaiseOptions(1));
   if (!shape.Braced && block.Compound)
-    Raise(EError::CreateFmt(Ru<"Блок триггера должен быть простым. %s">(), {where})
+    Raise(EError::CreateFmt(Ru<"Блок триггера должен быть простым. %s">(), {where()})
               .SetRaiseOptions(1));
 }
 
-void CheckParamCount(int16_t count, const KindShape& shape, std::string_view where) {
+void CheckParamCount(int16_t count, const KindShape& shape, NodeWhere& where) {
   if (shape.MinCount == shape.MaxCount && count != shape.MinCount)
     Raise(EError::CreateFmt(Ru<"Некорректное число параметров в триггере - %d. Ожидается %d. %s">(),
-                            {count, shape.MinCount, where})
+                            {count, shape.MinCount, where()})
               .SetRaiseOptions(1));
   if (count < shape.MinCount || count > shape.MaxCount)
     Raise(EError::CreateFmt(
               Ru<"Некорректное число параметров в триггере - %d. Ожидается 1 или 2. %s">(),
-              {count, where})
+              {count, where()})
               .SetRaiseOptions(1));
 }
 
-void CheckParamKey(std::string_view key, std::string_view expected, std::string_view where) {
+void CheckParamKey(std::string_view key, std::string_view expected, NodeWhere& where) {
   if (key != expected)
     Raise(EError::CreateFmt(Ru<"Некорректный параметр в триггере - \"%s\". Ожидается \"%s\". %s">(),
-                            {key, expected, where})
+                            {key, expected, where()})
               .SetRaiseOptions(1));
 }
 
-void Store(tTrigger& node, Into field, const std::string& text, std::string_view where) {
+void Store(tTrigger& node, Into field, const std::string& text, NodeWhere& where) {
   switch (field) {
     case Into::YesNo:
       node.YesNo = ReadTriggerYesNo(text, where);
@@ -157,7 +173,7 @@ void Store(tTrigger& node, Into field, const std::string& text, std::string_view
       node.Province = ReadTriggerNumber(text, where);
       break;
     case Into::Continent:
-      node.Continent = LookupContinent(LowerCase866(text), where);
+      node.Continent = LookupContinent(LowerCase866(text), where());
       break;
     case Into::Country:
       node.Country = UpperCase866(text);
@@ -172,10 +188,10 @@ void Store(tTrigger& node, Into field, const std::string& text, std::string_view
       node.Ident = LowerCase866(text);
       break;
     case Into::Religion:
-      node.Religion = LookupReligion(text, where);
+      node.Religion = LookupReligion(text, where());
       break;
     case Into::Policy:
-      node.Policy = LookupPolicy(LowerCase866(text), where);
+      node.Policy = LookupPolicy(LowerCase866(text), where());
       break;
   }
 }
@@ -185,8 +201,9 @@ void Store(tTrigger& node, Into field, const std::string& text, std::string_view
 // Every message of a node, its parameters' included, ends with the position
 // of the node's own key.
 tTrigger::tTrigger(const tBlock& block, NodeOnly) {
-  std::string where = Where(block.FileName(), block.Line);
-  Kind = LookupTriggerKind(block.Key, where);
+  NodeWhere where(block);
+  // A word outside the table goes to the lookup, which raises its message.
+  if (!FindTriggerKind(block.Key, Kind)) Kind = LookupTriggerKind(block.Key, where());
   const KindShape& shape = kShapes[static_cast<size_t>(Kind)];
   CheckForm(block, shape, where);
   if (IsLogical(Kind)) {

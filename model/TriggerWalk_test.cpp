@@ -30,7 +30,7 @@ struct Walk {
 Walk WalkUntil(const tTrigger* root, TriggerKind stop) {
   Walk walk{nullptr, {}};
   walk.Found = FindTriggerNode(root, [&](const tTrigger& node) {
-    walk.Visited.push_back(Describe(node).substr(0, Describe(node).find_first_of("[(")));
+    walk.Visited.push_back(model_test::KindName(node.Kind));
     return node.Kind == stop;
   });
   return walk;

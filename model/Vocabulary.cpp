@@ -74,12 +74,18 @@ int PositionIn(const std::array<std::string_view, N>& table, std::string_view wo
 
 }  // namespace
 
-TriggerKind LookupTriggerKind(std::string_view word, std::string_view where) {
+bool FindTriggerKind(std::string_view word, TriggerKind& kind) {
   int code = PositionIn(kTriggerWords, word);
-  if (code < 0)
+  if (code >= 0) kind = static_cast<TriggerKind>(code);
+  return code >= 0;
+}
+
+TriggerKind LookupTriggerKind(std::string_view word, std::string_view where) {
+  TriggerKind kind{};
+  if (!FindTriggerKind(word, kind))
     Raise(EError::CreateFmt(Ru<"Некорректный триггер - \"%s\". %s">(), {word, where})
               .SetRaiseOptions(1));
-  return static_cast<TriggerKind>(code);
+  return kind;
 }
 
 ContinentKind LookupContinent(std::string_view word, std::string_view where) {

@@ -5,167 +5,46 @@
 #include <cstdint>
 #include <string_view>
 
+// The enumerations keep the tables' compact layout.
+// clang-format off
 enum class TriggerKind : uint8_t {
-  Trigger,
-  And,
-  Or,
-  Not,
-  Ai,
-  Alliance,
-  AtWar,
-  BadBoy,
-  Continent,
-  Control,
-  Core,
-  Cot,
-  CountrySize,
-  Discovered,
-  Domestic,
-  Dynastic,
-  Elector,
-  Emperor,
-  Event,
-  Exists,
-  Flag,
-  Infra,
-  Land,
-  Leader,
-  Monarch,
-  Naval,
-  Neighbour,
-  Owned,
-  ProvinceCulture,
-  ProvinceReligion,
-  Relation,
-  Religion,
-  Stability,
-  Trade,
-  Vassal,
-  War,
-  Year
+  Trigger, And, Or, Not, Ai, Alliance, AtWar, BadBoy, Continent, Control, Core, Cot,
+  CountrySize, Discovered, Domestic, Dynastic, Elector, Emperor, Event, Exists, Flag, Infra,
+  Land, Leader, Monarch, Naval, Neighbour, Owned, ProvinceCulture, ProvinceReligion, Relation,
+  Religion, Stability, Trade, Vassal, War, Year
 };
 
 // Kinds below this one are the logical nodes, the only ones with conditions.
-inline constexpr bool IsLogical(TriggerKind kind) {
-  return kind <= TriggerKind::Not;
-}
+inline constexpr bool IsLogical(TriggerKind kind) { return kind <= TriggerKind::Not; }
 
 enum class ContinentKind : uint8_t { Europe, America, Asia, Africa, Oceania };
 
 enum class PolicyKind : uint8_t {
-  Aristocracy,
-  Centralization,
-  Innovative,
-  Mercantilism,
-  Land,
-  Offensive,
-  Quality,
-  Serfdom
+  Aristocracy, Centralization, Innovative, Mercantilism, Land, Offensive, Quality, Serfdom
 };
 
 enum class ReligionKind : uint8_t {
-  Catholic,
-  CounterReform,
-  Protestant,
-  Reformed,
-  Orthodox,
-  Sunni,
-  Shiite,
-  Confucianism,
-  Buddhism,
-  Hinduism,
-  Pagan
+  Catholic, CounterReform, Protestant, Reformed, Orthodox, Sunni, Shiite, Confucianism,
+  Buddhism, Hinduism, Pagan
 };
 
 enum class TechGroupKind : uint8_t { Latin, TOrthodox, Muslim, China, Exotic };
 
 enum class CommandKind : uint8_t {
-  None,
-  AddCore,
-  AddCountryCulture,
-  Adm,
-  Ai,
-  Alliance,
-  Art,
-  Artillery,
-  BadBoy,
-  BreakDynastic,
-  BreakVassal,
-  Capital,
-  Cash,
-  CasusBelli,
-  Cav,
-  Cavalry,
-  ClrFlag,
-  ColonialRevolt,
-  Colonists,
-  Conquistador,
-  Conversion,
-  Cot,
-  Country,
-  Desertion,
-  Dip,
-  Diplomats,
-  Domestic,
-  Dynastic,
-  Explorer,
-  Flag,
-  Fortress,
-  GainBuilding,
-  GainManufactory,
-  Galleys,
-  Heretic,
-  Independence,
-  Inf,
-  Infantry,
-  Inflation,
-  Infra,
-  Inherit,
-  Land,
-  Leader,
-  LoanSize,
-  LoseBuilding,
-  LoseManufactory,
-  Manpower,
-  Merchants,
-  Mil,
-  Mine,
-  Missionaries,
-  Monarch,
-  Natives,
-  Naval,
-  Population,
-  ProvinceCulture,
-  ProvinceManpower,
-  ProvinceReligion,
-  ProvinceTax,
-  ProvinceRevoltRisk,
-  Relation,
-  Religion,
-  ReligiousRevolt,
-  RemoveCore,
-  RemoveCot,
-  RemoveCountryCulture,
-  Revolt,
-  RevoltRisk,
-  SecedeProvince,
-  SetFlag,
-  SleepEvent,
-  SleepLeader,
-  SleepMonarch,
-  Stability,
-  Technology,
-  Trade,
-  Transports,
-  Treasury,
-  Trigger,
-  Vassal,
-  Vp,
-  WakeLeader,
-  WakeMonarch,
-  War,
+  None, AddCore, AddCountryCulture, Adm, Ai, Alliance, Art, Artillery, BadBoy, BreakDynastic,
+  BreakVassal, Capital, Cash, CasusBelli, Cav, Cavalry, ClrFlag, ColonialRevolt, Colonists,
+  Conquistador, Conversion, Cot, Country, Desertion, Dip, Diplomats, Domestic, Dynastic,
+  Explorer, Flag, Fortress, GainBuilding, GainManufactory, Galleys, Heretic, Independence, Inf,
+  Infantry, Inflation, Infra, Inherit, Land, Leader, LoanSize, LoseBuilding, LoseManufactory,
+  Manpower, Merchants, Mil, Mine, Missionaries, Monarch, Natives, Naval, Population,
+  ProvinceCulture, ProvinceManpower, ProvinceReligion, ProvinceTax, ProvinceRevoltRisk,
+  Relation, Religion, ReligiousRevolt, RemoveCore, RemoveCot, RemoveCountryCulture, Revolt,
+  RevoltRisk, SecedeProvince, SetFlag, SleepEvent, SleepLeader, SleepMonarch, Stability,
+  Technology, Trade, Transports, Treasury, Trigger, Vassal, Vp, WakeLeader, WakeMonarch, War,
   Warships
 };
+
+// clang-format on
 
 // Each lookup takes the word and the position text of the calling builder,
 // which ends its error message.
@@ -175,3 +54,7 @@ PolicyKind LookupPolicy(std::string_view word, std::string_view where);
 ReligionKind LookupReligion(std::string_view word, std::string_view where);
 TechGroupKind LookupTechGroup(std::string_view word, std::string_view where);
 CommandKind LookupCommandKind(std::string_view word, std::string_view where);
+
+// The code of a trigger keyword without raising: false for a word outside
+// the table. For builders that format the position only when it is needed.
+bool FindTriggerKind(std::string_view word, TriggerKind& kind);

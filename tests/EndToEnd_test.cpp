@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kFixtures = fs::path(EVCHECK_SOURCE_DIR) / "tests" / "fixtures";
-// Written by every run into the folder it runs in; not a fixture file.
+// The run log evcheck may leave in the folder it runs in; no fixture file.
 constexpr std::string_view kRunLog = "evcheck.log";
 
 std::string ReadBytes(const fs::path& path) {

@@ -1,0 +1,308 @@
+// Runs the built program in a fresh directory and looks at what its run log,
+// its console output and its exit code show: the banners and records of the
+// log, a clean run that leaves no trace, the leak report, and the start-up
+// that cannot open its log.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "library/Cp866.h"
+#include "library/Errors.h"
+#include "library/FileInfo.h"
+#include "library/Platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Code page 866 with CR LF, from UTF-8 with LF.
+std::string Cp866Lines(std::string_view utf8) {
+  return std::regex_replace(Utf8ToCp866(utf8), std::regex("\n"), "\r\n");
+}
+
+class tRunDir {
+ public:
+  tRunDir() {
+    char pattern[] = "/tmp/evcheck-runlog-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary directory");
+    path_ = fs::canonical(pattern);
+  }
+  ~tRunDir() { fs::remove_all(path_); }
+  tRunDir(const tRunDir&) = delete;
+  tRunDir& operator=(const tRunDir&) = delete;
+
+  const fs::path& Path() const { return path_; }
+  // A file of the mod, given as UTF-8 with LF line ends.
+  void Write(const fs::path& relative, std::string_view utf8) const {
+    fs::create_directories((path_ / relative).parent_path());
+    std::ofstream(path_ / relative, std::ios::binary) << Cp866Lines(utf8);
+  }
+  void WriteBytes(const fs::path& relative, std::string_view bytes) const {
+    std::ofstream(path_ / relative, std::ios::binary) << bytes;
+  }
+  std::string Read(const fs::path& relative) const { return ReadBytes(path_ / relative); }
+  bool Has(const fs::path& relative) const { return fs::exists(path_ / relative); }
+
+ private:
+  fs::path path_;
+};
+
+struct RunResult {
+  std::string Output;
+  int ExitCode;
+};
+
+RunResult RunProgram(const fs::path& dir, const fs::path& program = EVCHECK_BINARY) {
+  std::string command = "cd '" + dir.string() + "' && exec '" + program.string() + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot start the program");
+  RunResult result;
+  char buffer[65536];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    result.Output.append(buffer, n);
+  int status = pclose(pipe);
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// The log and the output with what changes from run to run replaced:
+// dates, times, process and thread numbers, code addresses.
+std::string Masked(const std::string& text) {
+  static const std::regex date("\\d\\d/\\d\\d/\\d\\d\\d\\d");
+  static const std::regex time("\\d\\d:\\d\\d:\\d\\d");
+  static const std::regex id("\\$[0-9A-F]{8}");
+  static const std::regex address(std::string(Ru<"по адресу ">()) + "[0-9A-F]{8}\\.");
+  std::string masked = std::regex_replace(text, date, "{date}");
+  masked = std::regex_replace(masked, time, "{time}");
+  masked = std::regex_replace(masked, id, "{id}");
+  return std::regex_replace(masked, address, std::string(Ru<"по адресу ">()) + "{address}.");
+}
+
+std::string StartBanner(const fs::path& program, const std::string& versionLine) {
+  return Cp866Lines(
+             "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- Старт программы -- --\n\n"
+             "Протокол выполнения ") +
+         program.string() + "\r\n" + Cp866Lines(versionLine) +
+         Cp866Lines(
+             "\nЗапуск произведен {date} в {time}\n"
+             "Служебная информация: процесс {id} нить {id}\n\n");
+}
+
+// The version line as the program's own version information gives it.
+std::string ProgramVersionLine() {
+  TFileVersionInfo info =
+      ParseVersionInfo(platform::ReadFileSection(EVCHECK_BINARY, VersionSection), EVCHECK_BINARY);
+  return "Версия программы: " + std::to_string(info.Major) + "." + std::to_string(info.Minor) +
+         "." + std::to_string(info.Release) + "." + std::to_string(info.Build) + " от " +
+         Cp866ToUtf8(info.BuildDate);
+}
+
+std::string Record(std::string_view utf8Message, std::string_view module = "evcheck") {
+  return Cp866Lines(std::string("\nДата {date} время {time}\n  ") + std::string(utf8Message) +
+                    "\n  Служебная информация:\n    Исключение EError в модуле " +
+                    std::string(module) +
+                    " по адресу {address}.\n"
+                    "  Процесс {id} Нить {id}\n");
+}
+
+std::string FinishBanner() {
+  return Cp866Lines(
+      "\nФиниш {date} в {time}\n"
+      "Служебная информация: процесс {id} нить {id}\n\n"
+      "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- Финиш программы -- --\n");
+}
+
+const std::string kLeakSummary(Ru<"неосвобождённых блоков памяти">());
+const std::string kLeakDump(Ru<"Дамп неосвобожденной памяти">());
+
+void WriteReferenceFiles(const tRunDir& dir) {
+  dir.Write("country.csv", "SWE;\n");
+  dir.Write("text.csv", "SWE;Sweden;\nEVT;text\n");
+}
+
+void WriteCleanMod(const tRunDir& dir) {
+  WriteReferenceFiles(dir);
+  dir.Write(
+      "Events/a.txt",
+      "event = {\n  id = 1\n  random = yes\n  country = SWE\n  name = EVT\n  desc = EVT\n}\n");
+}
+
+// Two events that cannot be built and one that can.
+void WriteModWithTwoErrors(const tRunDir& dir) {
+  WriteReferenceFiles(dir);
+  dir.Write("Events/a.txt",
+            "event = {\n  id = 1\n  country = SWE\n  country = SWE\n}\n"
+            "event = {\n  id = 2\n  random = yes\n  trigger = {\n    continent = eurasia\n  }\n}\n"
+            "event = {\n  id = 3\n  random = yes\n  country = SWE\n}\n");
+}
+
+const char kFirstError[] =
+    "Параметр события \"country\" указан повторно. Файл \"Events\\a.txt\", строка 4.";
+const char kSecondError[] =
+    "Некорректный континент - \"eurasia\". Файл \"Events\\a.txt\", строка 10.";
+
+}  // namespace
+
+TEST(RunLog, ACleanRunLeavesNoTrace) {
+  for (const std::string& earlier : {std::string(), std::string("an earlier run\r\n")}) {
+    tRunDir dir;
+    WriteCleanMod(dir);
+    if (!earlier.empty()) dir.WriteBytes("evcheck.log", earlier);
+    RunResult run = RunProgram(dir.Path());
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_NE(run.Output.find(Ru<"Всего событий - 1">()), std::string::npos);
+    EXPECT_EQ(run.Output.find(kLeakSummary), std::string::npos) << Cp866ToUtf8(run.Output);
+    if (earlier.empty()) {
+      EXPECT_FALSE(dir.Has("evcheck.log")) << Cp866ToUtf8(dir.Read("evcheck.log"));
+    } else {
+      EXPECT_EQ(dir.Read("evcheck.log"), earlier);
+    }
+  }
+}
+
+TEST(RunLog, EventErrorsAreRecordedBetweenTheBanners) {
+  const std::string expected = StartBanner(EVCHECK_BINARY, ProgramVersionLine()) +
+                               Record(kFirstError) + Record(kSecondError) + FinishBanner();
+  for (const std::string& earlier : {std::string(), std::string("an earlier run\r\n")}) {
+    tRunDir dir;
+    WriteModWithTwoErrors(dir);
+    if (!earlier.empty()) dir.WriteBytes("evcheck.log", earlier);
+    RunResult run = RunProgram(dir.Path());
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Output.find(kLeakSummary), std::string::npos) << Cp866ToUtf8(run.Output);
+    std::string log = dir.Read("evcheck.log");
+    ASSERT_TRUE(log.starts_with(earlier));
+    EXPECT_EQ(Masked(log.substr(earlier.size())), expected) << Cp866ToUtf8(log);
+  }
+}
+
+TEST(RunLog, ALogThatCannotBeWrittenChangesNothingOfTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  tRunDir normal, full;
+  WriteModWithTwoErrors(normal);
+  WriteModWithTwoErrors(full);
+  // Every write to this log fails for want of space.
+  fs::create_symlink("/dev/full", full.Path() / "evcheck.log");
+  RunResult expected = RunProgram(normal.Path());
+  RunResult run = RunProgram(full.Path());
+  EXPECT_EQ(run.ExitCode, expected.ExitCode);
+  std::string masked = Masked(run.Output);
+  EXPECT_EQ(masked, Masked(expected.Output)) << Cp866ToUtf8(masked);
+  EXPECT_EQ(masked.find(Ru<"Последняя ошибка ОС">()), std::string::npos);
+}
+
+TEST(RunLog, TheProgramCarriesItsVersion) {
+  std::string line = ProgramVersionLine();
+  EXPECT_TRUE(std::regex_match(line, std::regex("Версия программы: \\d+\\.\\d+\\.\\d+\\.\\d+ от "
+                                                "\\d\\d\\.\\d\\d\\.\\d\\d\\d\\d")))
+      << line;
+  EXPECT_EQ(line.find("0.0.0.0"), std::string::npos) << line;
+}
+
+TEST(RunLog, ARunEndedByAnErrorFreesEverythingToo) {
+  struct Case {
+    const char* name;
+    void (*write)(const tRunDir&);
+    std::string fragment;  // what the record shows
+  };
+  const Case cases[] = {
+      {"missing country.csv", [](const tRunDir& dir) { dir.Write("text.csv", "SWE;Sweden;\n"); },
+       // The stream message's lone CR becomes a line end in the log.
+       std::string(Ru<"country.csv\".\r\n(cтатус потока -2, ошибка ос ">())},
+      {"syntax error",
+       [](const tRunDir& dir) {
+         WriteReferenceFiles(dir);
+         dir.Write("Events/a.txt", "event = {\n");
+       },
+       std::string(Ru<"Файл \"Events\\a.txt\", строка 1, код элемента 4.\r\n">())},
+  };
+  for (const Case& c : cases) {
+    tRunDir dir;
+    c.write(dir);
+    RunResult run = RunProgram(dir.Path());
+    EXPECT_EQ(run.ExitCode, 1) << c.name;
+    EXPECT_EQ(run.Output.find(kLeakSummary), std::string::npos) << Cp866ToUtf8(run.Output);
+    std::string log = Masked(dir.Read("evcheck.log"));
+    std::string start = StartBanner(EVCHECK_BINARY, ProgramVersionLine());
+    EXPECT_TRUE(log.starts_with(start + Cp866Lines("\nДата {date} время {time}\n  ")))
+        << c.name << "\n"
+        << Cp866ToUtf8(log);
+    EXPECT_NE(log.find(c.fragment), std::string::npos) << c.name << "\n" << Cp866ToUtf8(log);
+    EXPECT_TRUE(log.ends_with(Cp866Lines("  Процесс {id} Нить {id}\n") + FinishBanner()))
+        << c.name << "\n"
+        << Cp866ToUtf8(log);
+    EXPECT_EQ(log.find(kLeakDump), std::string::npos) << c.name;
+  }
+}
+
+TEST(RunLog, TheExampleModFreesEverything) {
+  const fs::path examples = fs::path(EVCHECK_SOURCE_DIR) / "examples";
+  if (!fs::exists(examples / "country.csv")) GTEST_SKIP() << "no example mod in " << examples;
+  tRunDir dir;
+  fs::copy(examples, dir.Path(), fs::copy_options::recursive);
+  fs::remove(dir.Path() / "evcheck.log");
+  RunResult run = RunProgram(dir.Path());
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Output.find(kLeakSummary), std::string::npos) << Cp866ToUtf8(run.Output);
+  // The mod's faults may leave a log; a dump in it would be a leak.
+  EXPECT_EQ(dir.Read("evcheck.log").find(kLeakDump), std::string::npos);
+}
+
+TEST(RunLog, ALogThatCannotBeOpenedEndsTheRunBeforeTheCheck) {
+  tRunDir dir;
+  WriteCleanMod(dir);
+  fs::create_directory(dir.Path() / "evcheck.log");
+  RunResult run = RunProgram(dir.Path());
+  EXPECT_EQ(run.ExitCode, 1);
+  std::string osError = OsErrorText(EISDIR);
+  platform::RecordOsError(0);
+  EXPECT_EQ(
+      Masked(run.Output),
+      Utf8ToCp866("Ошибка открытия файла \"") + (dir.Path() / "evcheck.log").string() +
+          Utf8ToCp866("\".\r(cтатус потока -2, ошибка ос ") + osError +
+          Utf8ToCp866(").\r\nСлужебная информация:\r\n"
+                      "  Исключение EStreamException в модуле evcheck по адресу {address}.\r\n"
+                      "  Последняя ошибка ОС - ") +
+          osError + "\r\n\r\n")
+      << Cp866ToUtf8(run.Output);
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "evcheck.log"));
+  EXPECT_TRUE(fs::is_empty(dir.Path() / "evcheck.log"));
+}
+
+TEST(RunLog, WithoutVersionInformationTheProgramFileNamesTheLog) {
+  if (std::system("command -v objcopy > /dev/null 2>&1") != 0) GTEST_SKIP() << "no objcopy";
+  tRunDir dir;
+  WriteModWithTwoErrors(dir);
+  fs::create_directory(dir.Path() / "bin");
+  const fs::path program = dir.Path() / "bin" / "nover";
+  fs::copy_file(EVCHECK_BINARY, program);
+  std::string strip =
+      "objcopy --remove-section=" + std::string(VersionSection) + " '" + program.string() + "'";
+  ASSERT_EQ(std::system(strip.c_str()), 0);
+  ASSERT_EQ(platform::ReadFileSection(program.string(), VersionSection), "");
+
+  RunResult run = RunProgram(dir.Path(), program);
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_FALSE(dir.Has("evcheck.log"));
+  ASSERT_TRUE(dir.Has("nover.log"));
+  EXPECT_EQ(Masked(dir.Read("nover.log")), StartBanner(program, "Версия программы: 0.0.0.0 от ") +
+                                               Record(kFirstError, "nover") +
+                                               Record(kSecondError, "nover") + FinishBanner());
+}

@@ -73,7 +73,7 @@ int32_t LoadEventFile(const std::string& folder, const std::string& name,
   out.Flush();  // so that a user sees progress on a large mod
   std::size_t countBefore = gathering.Count();
   // Messages name the file as the game does; it is read where it really is.
-  std::unique_ptr<tBlockCollection> blocks =
+  std::unique_ptr<tBlockFile> blocks =
       ParseBlockFile("Events\\" + name, folder + platform::PathSeparator() + name);
   int32_t errors = 0;
   for (const tBlock& block : *blocks) {

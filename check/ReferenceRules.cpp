@@ -1,16 +1,17 @@
 #include "check/ReferenceRules.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "library/Cp866.h"
-#include "library/Format.h"
 #include "library/ScriptValues.h"
 
 namespace {
 
 void AppendId(std::string& detail, int32_t id) {
   if (!detail.empty()) detail += ", ";
-  detail += IntToStr(id);
+  char digits[12];
+  detail.append(digits, std::to_chars(digits, digits + sizeof digits, id).ptr);
 }
 
 // Detail lists items each followed by ", "; a listing rule drops the last one.
@@ -31,7 +32,7 @@ bool IsTagPlaceholder(std::string_view tag) {
 }
 
 void CheckCountry(const RuleContext& context, const std::string& tag, std::string& detail) {
-  if (tag.empty() || IsTagPlaceholder(tag) || context.Countries->Known(tag)) return;
+  if (tag.empty() || IsTagPlaceholder(tag) || context.KnownTags->Contains(tag)) return;
   detail += tag;
   detail += ", ";
 }
@@ -44,7 +45,7 @@ std::string_view Unquoted(std::string_view key) {
 }
 
 void CheckTextKey(const RuleContext& context, const std::string& key, std::string& detail) {
-  if (context.TextKeys->IndexOfName(Unquoted(key)) >= 0) return;
+  if (context.TextKeys->Contains(Unquoted(key))) return;
   // Keys are written in the game's ANSI code page; the report is code page 866.
   detail += Cp1251ToCp866(key);
   detail += ", ";

@@ -12,12 +12,13 @@ class ReferenceRulesTest : public ::testing::Test {
  protected:
   void Expect(SectionRule rule, const std::vector<RuleCase>& cases) {
     RuleContext context;
-    context.Countries = countries_.get();
+    context.KnownTags = &knownTags_;
     context.TextKeys = textKeys_.get();
     ExpectRuleCases(rule, cases, context);
   }
 
   std::unique_ptr<tCountryCollection> countries_ = CountriesOf({"SWE", "NOR", "FRA", "ENG"});
+  tTagSet knownTags_{*countries_};
   // The last key is a Cyrillic word in the game's ANSI code page (1251).
   std::unique_ptr<tStrings> textKeys_ =
       TextKeysOf({"EVT_NAME", "EVT_DESC", "ACT_A", "ACT_B", "\xC8\xCC\xDF"});

@@ -1,6 +1,9 @@
 #include "check/Report.h"
 
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "check/ReferenceRules.h"
@@ -42,30 +45,60 @@ const Section kSections[] = {
     {Ru<"Содержит вложенные одноимённые скобки">(), NestedSameBrackets},
 };
 
+// The lines of one section, "id (detail)," or "id,", composed as the rule
+// answers and printed when the section's turn comes.
+class tSectionListing {
+ public:
+  void Ask(SectionRule rule, const tEvent& event, const RuleContext& context, std::string& detail) {
+    detail.clear();
+    if (!rule(event, context, detail)) return;
+    ++total_;
+    char digits[12];
+    lines_.append(digits, std::to_chars(digits, digits + sizeof digits, event.Id).ptr);
+    if (!detail.empty()) {
+      lines_ += " (";
+      lines_ += detail;
+      lines_ += ')';
+    }
+    lines_ += ',';
+    lines_ += Console::LineEnd;
+  }
+
+  void Print(std::string_view title) const {
+    Console& out = Console::Out();
+    out.Write(title).WriteLine(":");
+    out.Write(lines_);
+    out.Write(Ru<"Всего - ">()).Write(total_).WriteLine();
+    out.WriteLine();
+  }
+
+ private:
+  std::string lines_;
+  int64_t total_ = 0;
+};
+
 }  // namespace
 
 void PrintSection(const tEventCollection& events, std::string_view title, SectionRule rule,
                   const RuleContext& context) {
-  Console& out = Console::Out();
-  out.Write(title).WriteLine(":");
-  int64_t total = 0;
+  tSectionListing listing;
   std::string detail;
-  for (const tEvent& event : events) {
-    detail.clear();
-    if (!rule(event, context, detail)) continue;
-    ++total;
-    out.Write(int64_t{event.Id});
-    if (!detail.empty()) out.Write(" (").Write(detail).Write(")");
-    out.WriteLine(",");
-  }
-  out.Write(Ru<"Всего - ">()).Write(total).WriteLine();
-  out.WriteLine();
+  for (const tEvent& event : events) listing.Ask(rule, event, context, detail);
+  listing.Print(title);
 }
 
 void PrintSections(const tEventCollection& events, const RuleContext& context) {
-  RuleContext sectionContext = context;
-  for (const Section& section : kSections) {
-    sectionContext.RepeatMask = section.RepeatMask;
-    PrintSection(events, section.Title, section.Rule, sectionContext);
-  }
+  constexpr std::size_t kCount = std::size(kSections);
+  std::array<RuleContext, kCount> contexts;
+  contexts.fill(context);
+  for (std::size_t i = 0; i < kCount; ++i) contexts[i].RepeatMask = kSections[i].RepeatMask;
+  // All sections in one pass over the events: the rules read an event while
+  // it is in the cache, where a pass per section would read the whole set 23
+  // times over.
+  std::array<tSectionListing, kCount> listings;
+  std::string detail;
+  for (const tEvent& event : events)
+    for (std::size_t i = 0; i < kCount; ++i)
+      listings[i].Ask(kSections[i].Rule, event, contexts[i], detail);
+  for (std::size_t i = 0; i < kCount; ++i) listings[i].Print(kSections[i].Title);
 }

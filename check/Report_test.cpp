@@ -57,12 +57,13 @@ class ReportTest : public ::testing::Test {
     tKnownIds knownIds(*events);
     RuleContext context;
     context.KnownIds = &knownIds;
-    context.Countries = countries_.get();
+    context.KnownTags = &knownTags_;
     context.TextKeys = textKeys_.get();
     return ConsoleOutputOf([&] { PrintSections(*events, context); });
   }
 
   std::unique_ptr<tCountryCollection> countries_ = CountriesOf({"SWE", "NOR"});
+  tTagSet knownTags_{*countries_};
   std::unique_ptr<tStrings> textKeys_ = TextKeysOf({"K"});
 };
 

@@ -44,7 +44,7 @@ inline std::unique_ptr<tEventCollection> EventsOf(std::string_view script) {
   if (fd < 0) throw std::runtime_error("no temporary file");
   close(fd);
   std::ofstream(path, std::ios::binary) << WithCrLf(script);
-  std::unique_ptr<tBlockCollection> blocks;
+  std::unique_ptr<tBlockFile> blocks;
   try {
     blocks = ParseBlockFile("t.txt", path);
   } catch (...) {

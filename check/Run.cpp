@@ -10,6 +10,7 @@
 #include "library/Console.h"
 #include "library/Errors.h"
 #include "reference/CfgParse.h"
+#include "reference/TagSet.h"
 
 namespace {
 
@@ -22,9 +23,10 @@ void MainProcedure() {
   std::unique_ptr<tEventCollection> events = LoadEvents();
   tKnownIds knownIds(*events);
   PrintReachability(*events);
+  tTagSet knownTags(*reference.Countries());
   RuleContext context;
   context.KnownIds = &knownIds;
-  context.Countries = reference.Countries();
+  context.KnownTags = &knownTags;
   context.TextKeys = reference.TextKeys();
   PrintSections(*events, context);
 }

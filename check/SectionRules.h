@@ -7,14 +7,15 @@
 #include <string>
 
 #include "check/EventSet.h"
+#include "library/Strings.h"
 #include "model/Event.h"
 #include "model/TriggerWalk.h"
-#include "reference/CfgParse.h"
+#include "reference/TagSet.h"
 
 // Everything a rule may consult besides the event itself.
 struct RuleContext {
   const tKnownIds* KnownIds = nullptr;
-  const tCountryCollection* Countries = nullptr;
+  const tTagSet* KnownTags = nullptr;
   const tStrings* TextKeys = nullptr;
   uint16_t RepeatMask = 0;  // the RepeatFlags bit a repeated-parameter section asks about
 };

@@ -22,6 +22,10 @@ void tCollectionBase::CheckIndex(int16_t index, bool allowEnd) const {
 }
 
 void tCollectionBase::Error(int16_t code, int16_t info) {
+  RaiseCollectionError(code, info);
+}
+
+void RaiseCollectionError(int16_t code, int16_t info) {
   switch (code) {
     case -1:
       Raise(ECollectionException(Format(Ru<"Индекс коллекции (%d) вне границ">(), {info})));

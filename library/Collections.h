@@ -14,6 +14,11 @@
 
 inline constexpr int16_t MaxCollectionSize = 16380;
 
+// Raises the collection error of code: -1 the index info is out of bounds,
+// -2 the collection is full. For containers of their own that keep the
+// collections' limits and messages.
+[[noreturn]] void RaiseCollectionError(int16_t code, int16_t info);
+
 class tSObject {
  public:
   virtual ~tSObject() = default;
@@ -64,9 +69,7 @@ class tSlotCollection : public tCollectionBase {
   }
 
  protected:
-  tSlotCollection(int16_t limit, int16_t delta) : tCollectionBase(delta) {
-    SetCapacity(limit);
-  }
+  tSlotCollection(int16_t limit, int16_t delta) : tCollectionBase(delta) { SetCapacity(limit); }
   // The logical capacity follows the growth rule; the storage below it grows
   // geometrically, so that a step of 1 does not copy every item each time.
   void Reserve(int16_t capacity) override {

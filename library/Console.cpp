@@ -1,6 +1,7 @@
 #include "library/Console.h"
 
-#include "library/Format.h"
+#include <charconv>
+
 #include "library/Platform.h"
 
 namespace {
@@ -18,11 +19,14 @@ Console& Console::Write(std::string_view text) {
   return *this;
 }
 
-Console& Console::Write(int64_t number) { return Write(IntToStr(number)); }
+Console& Console::Write(int64_t number) {
+  char digits[24];
+  return Write(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, number).ptr));
+}
 
 Console& Console::WriteLine(std::string_view text) {
   Write(text);
-  return Write("\r\n");
+  return Write(LineEnd);
 }
 
 void Console::Flush() {

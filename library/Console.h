@@ -10,6 +10,8 @@ class Console {
  public:
   // The one console of the program; flushed at exit.
   static Console& Out();
+  // What ends every line of console text.
+  static constexpr std::string_view LineEnd = "\r\n";
 
   Console& Write(std::string_view text);
   Console& Write(int64_t number);

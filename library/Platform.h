@@ -51,6 +51,11 @@ void RecordOsError(int32_t code);
 // The system's description of an error code, as the system gives it.
 std::string OsErrorMessage(int32_t code);
 
+// A range of address space for reading and writing whose pages cost memory
+// only once touched and read as zero until then; nullptr when refused.
+void* ReserveMemory(std::size_t size);
+void ReleaseMemory(void* range, std::size_t size);
+
 // Writes bytes to standard output as they are.
 void WriteStdout(const char* bytes, std::size_t count);
 

@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <link.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -133,6 +134,23 @@ std::string OsErrorMessage(int32_t code) {
   auto result = ::strerror_r(code, buffer, sizeof buffer);
   if constexpr (std::is_same_v<decltype(result), int>) return buffer;
   else return result;
+}
+
+void* ReserveMemory(std::size_t size) {
+  void* range = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (range == MAP_FAILED) {
+    lastOsError = errno;
+    return nullptr;
+  }
+  // Large pages, where the system has them, cost fewer faults and fewer
+  // translation misses over a range that is filled from its start.
+  ::madvise(range, size, MADV_HUGEPAGE);
+  return range;
+}
+
+void ReleaseMemory(void* range, std::size_t size) {
+  if (::munmap(range, size) != 0) lastOsError = errno;
 }
 
 void WriteStdout(const char* bytes, std::size_t count) {

@@ -72,8 +72,16 @@ void tStream::ReadLine(std::string& line) {
   }
 }
 
-tDosStream::tDosStream(const std::string& fileName)
-    : fileName_(platform::AbsolutePath(fileName)) {
+void tStream::ReadToEnd(std::string& out) {
+  if (ElemSize > 1) Error(-7, 0);
+  out.reserve(out.size() + static_cast<std::size_t>(std::max<int64_t>(GetSize() - GetPos(), 0)));
+  for (std::string_view window = Window(); !window.empty(); window = Window()) {
+    out.append(window);
+    Skip(window.size());
+  }
+}
+
+tDosStream::tDosStream(const std::string& fileName) : fileName_(platform::AbsolutePath(fileName)) {
   handle_ = platform::OpenSharedRead(fileName_);
   if (handle_ == platform::kNoFile) Error(-2, static_cast<int16_t>(platform::LastOsError()));
   Size = GetSize();

@@ -21,6 +21,9 @@ class tStream : public tSObject {
 
   // The next line, without its CR LF. Raises status -3 at the end of the stream.
   void ReadLine(std::string& line);
+  // Appends every byte from the current position to the end of the stream,
+  // as far as the stream reaches while it is read.
+  void ReadToEnd(std::string& out);
 
  protected:
   // The bytes from the current position that are at hand without waiting,
@@ -64,7 +67,7 @@ class tDosStream : public tStream {
 
   platform::FileHandle handle_ = platform::kNoFile;
   std::string fileName_;
-  std::string buffer_;       // file bytes from bufferStart_ on
-  std::size_t cursor_ = 0;   // position within buffer_
+  std::string buffer_;      // file bytes from bufferStart_ on
+  std::size_t cursor_ = 0;  // position within buffer_
   int64_t bufferStart_ = 0;
 };

@@ -96,8 +96,8 @@ TEST_F(StreamsTest, AMissingFileNamesItsFullPath) {
     ADD_FAILURE() << "opened";
   } catch (const EStreamException& error) {
     std::string expected = Format(Ru<"Ошибка открытия файла \"%s\".">(), {dir_ + "/country.csv"}) +
-                           "\r" + Format(Ru<"(cтатус потока -2, ошибка ос %s).">(),
-                                         {OsErrorText(2)});
+                           "\r" +
+                           Format(Ru<"(cтатус потока -2, ошибка ос %s).">(), {OsErrorText(2)});
     EXPECT_EQ(error.Message, expected);
     EXPECT_EQ(error.OSErrorCode, 2);
   }
@@ -117,4 +117,34 @@ TEST_F(StreamsTest, AGrowingFileIsReadToItsCurrentEnd) {
   stream.ReadLine(line);
   EXPECT_EQ(line, "c");
   EXPECT_EQ(stream.GetPos(), stream.GetSize());
+}
+
+TEST_F(StreamsTest, ReadsEverythingFromThePositionToTheEnd) {
+  const std::size_t edge = tDosStream::BufferSize;
+  const std::string big = std::string(edge - 1, 'y') + "\r\n" + std::string(edge + 7, 'z');
+  struct Case {
+    std::string content;
+    int64_t start;  // where reading begins
+  };
+  const Case cases[] = {{"", 0}, {"a\r\nb\nc\r", 0}, {"a\r\nb\nc\r", 3}, {big, 0}, {big, 5}};
+  for (const Case& c : cases) {
+    tDosStream stream(Write(c.content));
+    stream.Seek(c.start);
+    std::string out = "kept";
+    stream.ReadToEnd(out);
+    EXPECT_EQ(out, "kept" + c.content.substr(static_cast<std::size_t>(c.start)))
+        << c.content.size() << " from " << c.start;
+    EXPECT_EQ(stream.GetPos(), stream.GetSize());
+  }
+}
+
+TEST_F(StreamsTest, ReadingToTheEndFollowsAGrowingFile) {
+  std::string path = Write("a\r\n");
+  tDosStream stream(path);
+  std::string line;
+  stream.ReadLine(line);
+  std::ofstream(path, std::ios::binary | std::ios::app) << "b\r\nc";
+  std::string rest;
+  stream.ReadToEnd(rest);
+  EXPECT_EQ(rest, "b\r\nc");
 }

@@ -1,10 +1,10 @@
 #pragma once
-// tStrings: a list of names kept in name order, compared without regard to
-// case (code page 866), in which a name already present is not added again.
-// This is the part of the library's string list that the checker uses.
+// tStrings: a set of names compared without regard to case (code page 866),
+// in which a name already present is not added again. This is the part of the
+// library's string list that the checker uses.
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -14,21 +14,51 @@ int NameCompare(std::string_view a, std::string_view b);
 
 class tStrings {
  public:
+  tStrings();
+  tStrings(const tStrings&) = delete;
+  tStrings& operator=(const tStrings&) = delete;
+
   // Adds a name unless an equal one (in any case) is present; the first one stays.
   void Add(std::string_view name);
-  int32_t Count() const;
-  // The index of the name in name order, or -1.
+  int32_t Count() const { return count_; }
+  // Whether an equal name (in any case) is present: one hash probe, the test
+  // the report's rules ask for every text key.
+  bool Contains(std::string_view name) const;
+
+  // The names in name order, for the few callers that need positions. The
+  // order is built when first asked for after a change.
   int32_t IndexOfName(std::string_view name) const;
   // Binary search: true and the equal name's index, or false and the index
   // that keeps the order.
   bool FindName(std::string_view name, int32_t& index) const;
-  const std::string& NameAt(int32_t index) const;
+  std::string_view NameAt(int32_t index) const;
 
  private:
-  // Names arrive in any order and are put in order when next asked for, so
-  // that loading a large table costs a sort, not an insertion per name.
-  void Settle() const;
+  // A slot of the hash table: a name kept by the list, and its hash. Free
+  // while Data is nullptr. The name's bytes are one step from the slot, so
+  // a probe costs at most two cache misses.
+  struct Slot {
+    const char* Data = nullptr;
+    uint32_t Size = 0;
+    uint32_t Hash = 0;
+    std::string_view Name() const { return {Data, Size}; }
+  };
 
-  mutable std::vector<std::string> names_;
-  mutable std::size_t settled_ = 0;  // names_[0, settled_) are ordered and distinct
+  // The position of the slot that holds the name equal to name, or of the
+  // free slot where the probe for it ends.
+  std::size_t Probe(std::string_view name, uint32_t hash) const;
+  void Rehash(std::size_t slotCount);
+  // A stable copy of name: views into it stay valid while the list lives.
+  std::string_view Keep(std::string_view name);
+  void SortByName() const;
+
+  // Open addressing, linear probing, at most half full.
+  std::vector<Slot> slots_;
+  int32_t count_ = 0;
+  // The bytes of the names, in blocks that never move.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t blockFree_ = 0;
+  char* blockNext_ = nullptr;
+  // The names in name order; valid while its size is Count().
+  mutable std::vector<std::string_view> byName_;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "library/Cp866.h"
 
 TEST(Strings, NameCompareIgnoresCase) {
@@ -15,6 +18,7 @@ TEST(Strings, NameCompareIgnoresCase) {
       {"b", "A", 1},
       {"_", "a", 1},  // compared upper-cased: "_" (5F) after "A" (41)
       {std::string(Ru<"Тэг">()), std::string(Ru<"ТЭГ">()), 0},
+      {std::string(Ru<"ёж">()), std::string(Ru<"Ёж">()), 0},
       {"", "", 0},
       {"", "a", -1},
   };
@@ -27,6 +31,7 @@ TEST(Strings, NameCompareIgnoresCase) {
 TEST(Strings, KeepsOneNamePerCaseInsensitiveKey) {
   tStrings list;
   EXPECT_EQ(list.IndexOfName("x"), -1);
+  EXPECT_FALSE(list.Contains(""));
   for (const char* name : {"b", "ABC", "a", "abc", "c", "B"}) list.Add(name);
   EXPECT_EQ(list.Count(), 4);
   EXPECT_EQ(list.IndexOfName("C"), 3);
@@ -38,4 +43,57 @@ TEST(Strings, KeepsOneNamePerCaseInsensitiveKey) {
   EXPECT_EQ(list.Count(), 5);
   EXPECT_EQ(list.IndexOfName("0"), 0);
   EXPECT_EQ(list.NameAt(1), "a");
+}
+
+// Contains answers exactly where NameCompare finds an equal name.
+TEST(Strings, ContainsIsTheCaseInsensitiveEquality) {
+  tStrings list;
+  const std::string tag(Ru<"Тэг">());
+  for (const std::string& name :
+       {std::string("EVT_NAME"), tag, std::string("a;b"), std::string("\xF1"), std::string("")})
+    list.Add(name);
+  struct Case {
+    std::string name;
+    bool present;
+  };
+  const Case cases[] = {
+      {"EVT_NAME", true},
+      {"evt_name", true},
+      {"Evt_Name", true},
+      {"EVT_NAM", false},
+      {"EVT_NAME ", false},
+      {std::string(Ru<"ТЭГ">()), true},
+      {std::string(Ru<"тэг">()), true},
+      {std::string(Ru<"ТЭК">()), false},
+      {"A;B", true},
+      {"\xF0", true},  // Ё and ё
+      {"\xF2", false},
+      {"", true},
+      {std::string("EVT_NAME\0", 9), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(list.Contains(c.name), c.present) << c.name;
+    EXPECT_EQ(list.IndexOfName(c.name) >= 0, c.present) << c.name;
+  }
+}
+
+// Enough names for the table to grow many times: each is found in any case,
+// counted once, and the names kept first stay as they were added.
+TEST(Strings, ALargeTableFindsEveryName) {
+  tStrings list;
+  std::vector<std::string> names;
+  for (int i = 0; i < 20000; ++i) names.push_back("Key_" + std::to_string(i) + "_x");
+  for (const std::string& name : names) list.Add(name);
+  std::string_view first = list.NameAt(0);
+  for (const std::string& name : names) list.Add(UpperCase866(name));
+  EXPECT_EQ(list.Count(), 20000);
+  EXPECT_EQ(list.NameAt(0), first);
+  for (const std::string& name : names) {
+    ASSERT_TRUE(list.Contains(LowerCase866(name))) << name;
+    ASSERT_FALSE(list.Contains(name + "y")) << name;
+  }
+  // Name order compares the bytes: "0" (30) before "_" (5F) before nothing else here.
+  EXPECT_EQ(list.NameAt(0), "Key_0_x");
+  EXPECT_EQ(list.NameAt(1), "Key_10000_x");
+  EXPECT_EQ(list.IndexOfName("KEY_9_X"), 19999);
 }

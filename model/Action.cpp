@@ -1,5 +1,7 @@
 #include "model/Action.h"
 
+#include <algorithm>
+
 #include "library/Cp866.h"
 #include "library/Errors.h"
 
@@ -12,11 +14,15 @@ tAction::tAction(const tBlock& block) {
                                "составной. Файл \"%s\", строка %d.">(),
                             {block.FileName(), block.Line})
               .SetRaiseOptions(1));
-  for (const tBlock& part : *block.Children) {
+  // Room for exactly the commands, so that the list takes its memory once.
+  const tBlockList& parts = *block.Children;
+  Commands.Reserve(static_cast<int16_t>(std::count_if(
+      parts.begin(), parts.end(), [](const tBlock& part) { return part.Key == "command"; })));
+  for (const tBlock& part : parts) {
     if (part.Key == "name") {
       TakeName(part);
     } else if (part.Key == "command") {
-      Commands.Insert(std::make_unique<tCommand>(part));
+      Commands.Insert(tCommand(part));
     } else {
       Raise(EError::CreateFmt(Ru<"Некорректный вариант выбоора в событии: Неизвестный вложенный "
                                  "блок - \"%s\".Файл \"%s\", строка %d.">(),

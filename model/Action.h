@@ -4,6 +4,7 @@
 
 #include "library/Collections.h"
 #include "model/Command.h"
+#include "model/ValueList.h"
 #include "script/Block.h"
 
 // One choice of an event ("action_a" to "action_d").
@@ -13,7 +14,7 @@ class tAction : public tSObject {
   explicit tAction(const tBlock& block);
 
   std::string Name;  // the text key as written, quotes kept; empty when not given
-  tCollection<tCommand> Commands{1, 1};
+  tValueList<tCommand> Commands;
 
  private:
   void TakeName(const tBlock& part);

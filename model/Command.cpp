@@ -7,6 +7,7 @@
 #include "library/Cp866.h"
 #include "library/Errors.h"
 #include "library/ScriptValues.h"
+#include "model/BlockWhere.h"
 
 namespace {
 
@@ -97,9 +98,9 @@ constexpr std::array<KindRules, kKindCount> kRules = BuildRuleTable();
 
 // The three parameter texts of a command block; empty means not given.
 struct CommandTexts {
-  std::string Type;
-  std::string Which;
-  std::string Value;
+  std::string_view Type;
+  std::string_view Which;
+  std::string_view Value;
 };
 
 // A braced parameter has an empty value and so counts as not given: a later
@@ -107,10 +108,10 @@ struct CommandTexts {
 CommandTexts CollectParams(const tBlock& block) {
   CommandTexts texts;
   for (const tBlock& param : *block.Children) {
-    std::string* text = param.Key == "type"    ? &texts.Type
-                        : param.Key == "which" ? &texts.Which
-                        : param.Key == "value" ? &texts.Value
-                                               : nullptr;
+    std::string_view* text = param.Key == "type"    ? &texts.Type
+                             : param.Key == "which" ? &texts.Which
+                             : param.Key == "value" ? &texts.Value
+                                                    : nullptr;
     if (text == nullptr)
       Raise(
           EError::CreateFmt(Ru<"Некорректный параметр команды - \"%s\". Файл \"%s\", строка %d.">(),
@@ -128,46 +129,40 @@ CommandTexts CollectParams(const tBlock& block) {
 }
 
 void CheckPresence(ParamRule rule, std::string_view name, std::string_view text,
-                   std::string_view where) {
+                   const tBlock& block) {
   std::string_view must;
   if (rule == ParamRule::Required && text.empty()) must = Ru<"присутствовать">();
   if (rule == ParamRule::Forbidden && !text.empty()) must = Ru<"отсутствовать">();
   if (!must.empty())
     Raise(EError::CreateFmt(Ru<"Некорректная команда: параметр \"%s\" должен %s. %s">(),
-                            {name, must, where})
+                            {name, must, WhereOf(block)})
               .SetRaiseOptions(1));
 }
 
-void CheckWhichValue(ParamRule whichRule, ParamRule valueRule, const CommandTexts& texts,
-                     std::string_view where) {
-  CheckPresence(whichRule, "which", texts.Which, where);
-  CheckPresence(valueRule, "value", texts.Value, where);
-}
-
-int32_t ReadCommandNumber(std::string_view text, std::string_view where) {
+int32_t ReadCommandNumber(std::string_view text, const tBlock& block) {
   int32_t value = 0;
   if (!TryScriptInt(text, value))
     Raise(EError::CreateFmt(
               Ru<"Некорректное значение параметра команды - \"%s\". Ожидается число. %s">(),
-              {text, where})
+              {text, WhereOf(block)})
               .SetRaiseOptions(1));
   return value;
 }
 
 // An argument that is not given (an optional one) leaves its field alone.
-void Store(tCommand& command, Into field, const std::string& text, std::string_view where) {
+void Store(tCommand& command, Into field, std::string_view text, const tBlock& block) {
   if (text.empty()) return;
   switch (field) {
     case Into::Nothing:
       break;
     case Into::Province:
-      command.Province = ReadCommandNumber(text, where);
+      command.Province = ReadCommandNumber(text, block);
       break;
     case Into::Number:
-      command.Number = ReadCommandNumber(text, where);
+      command.Number = ReadCommandNumber(text, block);
       break;
     case Into::Number2:
-      command.Number2 = ReadCommandNumber(text, where);
+      command.Number2 = ReadCommandNumber(text, block);
       break;
     case Into::Country:
       command.Country = UpperCase866(text);
@@ -179,13 +174,13 @@ void Store(tCommand& command, Into field, const std::string& text, std::string_v
       command.Ident = LowerCase866(text);
       break;
     case Into::Religion:
-      command.Religion = LookupReligion(text, where);
+      command.Religion = LookupReligion(text, block);
       break;
     case Into::Policy:
-      command.Policy = LookupPolicy(text, where);
+      command.Policy = LookupPolicy(text, block);
       break;
     case Into::TechGroup:
-      command.TechGroup = LookupTechGroup(text, where);
+      command.TechGroup = LookupTechGroup(text, block);
       break;
   }
 }
@@ -200,10 +195,10 @@ tCommand::tCommand(const tBlock& block) {
                             {block.FileName(), block.Line})
               .SetRaiseOptions(1));
   CommandTexts texts = CollectParams(block);
-  std::string where = Where(block.FileName(), block.Line);
-  Kind = LookupCommandKind(texts.Type, where);
+  Kind = LookupCommandKind(texts.Type, block);
   const KindRules& rules = kRules[size_t(Kind)];
-  CheckWhichValue(rules.Which.Rule, rules.Value.Rule, texts, where);
-  Store(*this, rules.Which.Field, texts.Which, where);
-  Store(*this, rules.Value.Field, texts.Value, where);
+  CheckPresence(rules.Which.Rule, "which", texts.Which, block);
+  CheckPresence(rules.Value.Rule, "value", texts.Value, block);
+  Store(*this, rules.Which.Field, texts.Which, block);
+  Store(*this, rules.Value.Field, texts.Value, block);
 }

@@ -13,12 +13,14 @@ class tCommand : public tSObject {
   // Raises EError at the first fault of the block.
   explicit tCommand(const tBlock& block);
 
-  CommandKind Kind = CommandKind::None;
+  // The texts first and the byte-sized fields together keep a command small;
+  // an event set holds a great many of them.
   std::string Country;  // upper-cased
+  std::string Ident;
   int32_t Province = 0;
   int32_t Number2 = 0;
   int32_t Number = 0;  // an event id for "trigger" and "sleepevent"
-  std::string Ident;
+  CommandKind Kind = CommandKind::None;
   ReligionKind Religion{};
   PolicyKind Policy{};
   TechGroupKind TechGroup{};

@@ -7,20 +7,19 @@
 #include "library/Cp866.h"
 #include "library/Errors.h"
 #include "library/ScriptValues.h"
+#include "model/KeywordTable.h"
 
 namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array kMonthNames = {"january"sv,   "february"sv, "march"sv,    "april"sv,
-                                    "may"sv,       "june"sv,     "july"sv,     "august"sv,
-                                    "september"sv, "october"sv,  "november"sv, "december"sv};
+constexpr tKeywordTable kMonthNames(std::array{
+    "january"sv, "february"sv, "march"sv, "april"sv, "may"sv, "june"sv, "july"sv, "august"sv,
+    "september"sv, "october"sv, "november"sv, "december"sv});
 
-// The month number of a lower-cased name, or 0.
+// The month number of a name in any case, or 0.
 int32_t MonthNumber(std::string_view name) {
-  for (size_t i = 0; i < kMonthNames.size(); ++i)
-    if (kMonthNames[i] == name) return static_cast<int32_t>(i + 1);
-  return 0;
+  return kMonthNames.FindLowerCased(name) + 1;
 }
 
 // The messages about a part name the date block, not the part's own line.
@@ -43,7 +42,7 @@ tDate::tDate(const tBlock& block) {
     if (part.Key == "day") {
       ReadDay(part.Value, block);
     } else if (part.Key == "month") {
-      ReadMonth(LowerCase866(part.Value), block);
+      ReadMonth(part.Value, block);
     } else if (part.Key == "year") {
       ReadYear(part.Value, block);
     } else {
@@ -68,7 +67,8 @@ void tDate::ReadMonth(std::string_view name, const tBlock& date) {
     RaiseAtDate(Ru<"Некорректная дата: месяц указан дважды. Файл \"%s\", строка %d.">(), date);
   Month = MonthNumber(name);
   if (Month == 0)
-    RaiseAtDate(Ru<"Некорректный месяц в дате - \"%s\". Файл \"%s\", строка %d.">(), name, date);
+    RaiseAtDate(Ru<"Некорректный месяц в дате - \"%s\". Файл \"%s\", строка %d.">(),
+                LowerCase866(name), date);
 }
 
 void tDate::ReadYear(std::string_view text, const tBlock& date) {

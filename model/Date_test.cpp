@@ -73,6 +73,8 @@ TEST(Date, RejectsFaultsAtTheDateBlock) {
       {"date = { month = \"may\" }", 0, 0, 0, "Некорректный месяц в дате - \"\"may\"\". " + At(1)},
       {"date = { month = { } }", 0, 0, 0, "Некорректный месяц в дате - \"\". " + At(1)},
       {"date = { month = МАЙ }", 0, 0, 0, "Некорректный месяц в дате - \"май\". " + At(1)},
+      {"date = { month = SeptemberSeptemberSeptemberSeptember }", 0, 0, 0,
+       "Некорректный месяц в дате - \"septemberseptemberseptemberseptember\". " + At(1)},
       {"date = {\n  month = may\n  month = june\n}", 0, 0, 0,
        "Некорректная дата: месяц указан дважды. " + At(1)},
       {"date = {\n  year = 1600\n  year = 1601\n}", 0, 0, 0,

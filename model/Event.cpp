@@ -1,12 +1,43 @@
 #include "model/Event.h"
 
+#include <array>
 #include <string_view>
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
 #include "library/ScriptValues.h"
+#include "model/KeywordTable.h"
 
 namespace {
+
+using namespace std::string_view_literals;
+
+// The keys an event reads, coded by their place in kEventKeyWords; Other is
+// every other key.
+enum class EventKey : int8_t {
+  Other = -1,
+  Id,
+  Country,
+  Province,
+  Random,
+  Trigger,
+  Name,
+  Desc,
+  Style,
+  Date,
+  DeathDate,
+  Offset,
+  ActionA,
+  ActionB,
+  ActionC,
+  ActionD
+};
+constexpr std::array kEventKeyWords = {"id"sv,       "country"sv,   "province"sv, "random"sv,
+                                       "trigger"sv,  "name"sv,      "desc"sv,     "style"sv,
+                                       "date"sv,     "deathdate"sv, "offset"sv,   "action_a"sv,
+                                       "action_b"sv, "action_c"sv,  "action_d"sv};
+static_assert(kEventKeyWords.size() == size_t(EventKey::ActionD) + 1);
+constexpr tKeywordTable kEventKeys(kEventKeyWords);
 
 int32_t ReadEventNumber(std::string_view text, std::string_view fileName, int32_t line) {
   int32_t value = 0;
@@ -90,42 +121,59 @@ tEvent::tEvent(const tBlock& block) {
 
 // Keys outside this list are ignored without a message.
 void tEvent::Take(const tBlock& part) {
-  const std::string& key = part.Key;
-  if (key == "id") {
-    TakeNumberOnce(Id, part);
-  } else if (key == "country") {
-    if (!Country.empty()) RaiseRepeated(part);
-    Country = UpperCase866(part.Value);
-  } else if (key == "province") {
-    TakeNumberOnce(Province, part);
-  } else if (key == "random") {
-    if (Random != 0) {
-      RepeatFlags |= RepeatBit::Random;
-    } else {
-      Random = ReadYesNo(part.Value, part.FileName(), part.Line);
-    }
-  } else if (key == "trigger") {
-    TakeTrigger(part);
-  } else if (key == "name") {
-    TakeTextOrNote(Name, RepeatBit::Name, RepeatFlags, part);
-  } else if (key == "desc") {
-    TakeTextOrNote(Desc, RepeatBit::Desc, RepeatFlags, part);
-  } else if (key == "style") {
-    TakeNumberOrNote(Style, RepeatBit::Style, RepeatFlags, part);
-  } else if (key == "date") {
-    TakeDateOrNote(Date, RepeatBit::Date, RepeatFlags, part);
-  } else if (key == "deathdate") {
-    TakeDateOrNote(DeathDate, RepeatBit::DeathDate, RepeatFlags, part);
-  } else if (key == "offset") {
-    TakeNumberOrNote(Offset, RepeatBit::Offset, RepeatFlags, part);
-  } else if (key == "action_a") {
-    TakeOnce(ActionA, part);
-  } else if (key == "action_b") {
-    TakeOnce(ActionB, part);
-  } else if (key == "action_c") {
-    TakeOnce(ActionC, part);
-  } else if (key == "action_d") {
-    TakeOnce(ActionD, part);
+  switch (static_cast<EventKey>(kEventKeys.Find(part.Key))) {
+    case EventKey::Id:
+      TakeNumberOnce(Id, part);
+      break;
+    case EventKey::Country:
+      if (!Country.empty()) RaiseRepeated(part);
+      Country = UpperCase866(part.Value);
+      break;
+    case EventKey::Province:
+      TakeNumberOnce(Province, part);
+      break;
+    case EventKey::Random:
+      if (Random != 0) {
+        RepeatFlags |= RepeatBit::Random;
+      } else {
+        Random = ReadYesNo(part.Value, part.FileName(), part.Line);
+      }
+      break;
+    case EventKey::Trigger:
+      TakeTrigger(part);
+      break;
+    case EventKey::Name:
+      TakeTextOrNote(Name, RepeatBit::Name, RepeatFlags, part);
+      break;
+    case EventKey::Desc:
+      TakeTextOrNote(Desc, RepeatBit::Desc, RepeatFlags, part);
+      break;
+    case EventKey::Style:
+      TakeNumberOrNote(Style, RepeatBit::Style, RepeatFlags, part);
+      break;
+    case EventKey::Date:
+      TakeDateOrNote(Date, RepeatBit::Date, RepeatFlags, part);
+      break;
+    case EventKey::DeathDate:
+      TakeDateOrNote(DeathDate, RepeatBit::DeathDate, RepeatFlags, part);
+      break;
+    case EventKey::Offset:
+      TakeNumberOrNote(Offset, RepeatBit::Offset, RepeatFlags, part);
+      break;
+    case EventKey::ActionA:
+      TakeOnce(ActionA, part);
+      break;
+    case EventKey::ActionB:
+      TakeOnce(ActionB, part);
+      break;
+    case EventKey::ActionC:
+      TakeOnce(ActionC, part);
+      break;
+    case EventKey::ActionD:
+      TakeOnce(ActionD, part);
+      break;
+    case EventKey::Other:
+      break;
   }
 }
 

@@ -25,7 +25,8 @@ std::string Describe(const tEvent& event) {
   std::string out;
   auto field = [&](const char* name, const std::string& value) {
     if (value.empty() || value == "0") return;
-    out += (out.empty() ? "" : " ") + std::string(name) + "=" + Cp866ToUtf8(value);
+    if (!out.empty()) out += ' ';
+    out.append(name).append("=").append(Cp866ToUtf8(value));
   };
   field("id", std::to_string(event.Id));
   field("country", event.Country);
@@ -193,8 +194,7 @@ TEST(Event, FreesWhatItHoldsWhenMergedTriggersOverflow) {
     for (int i = 0; i < second; ++i) text += "  ai = no\n";
     return text + " }\n}";
   };
-  std::unique_ptr<tBlockCollection> blocks =
-      model_test::BlocksOf(twoTriggers(MaxCollectionSize - 1, 3));
+  std::unique_ptr<tBlockFile> blocks = model_test::BlocksOf(twoTriggers(MaxCollectionSize - 1, 3));
   EXPECT_THROW(tEvent event(*blocks->ItemAt(0)), ECollectionException);
 
   // Filling the first root exactly is no overflow.

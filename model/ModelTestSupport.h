@@ -18,7 +18,7 @@
 #include "library/Errors.h"
 #include "model/Command.h"
 #include "model/Trigger.h"
-#include "script/Block.h"
+#include "script/BlockFile.h"
 #include "script/FileParse.h"
 
 namespace model_test {
@@ -33,7 +33,7 @@ inline std::string At(int line) {
 
 // The top-level blocks of a script written in UTF-8 with "\n" line ends; the
 // file gets code page 866 and CR LF, as the game's files have.
-inline std::unique_ptr<tBlockCollection> BlocksOf(std::string_view utf8) {
+inline std::unique_ptr<tBlockFile> BlocksOf(std::string_view utf8) {
   std::string bytes;
   for (char c : Utf8ToCp866(utf8)) {
     if (c == '\n') bytes += '\r';
@@ -44,7 +44,7 @@ inline std::unique_ptr<tBlockCollection> BlocksOf(std::string_view utf8) {
   if (fd < 0) throw std::runtime_error("no temporary file");
   close(fd);
   std::ofstream(path, std::ios::binary) << bytes;
-  std::unique_ptr<tBlockCollection> blocks;
+  std::unique_ptr<tBlockFile> blocks;
   try {
     blocks = ParseBlockFile(kFile, path);
   } catch (...) {
@@ -65,7 +65,7 @@ struct Outcome {
 
 template <class T>
 Outcome<T> Build(std::string_view script) {
-  std::unique_ptr<tBlockCollection> blocks = BlocksOf(script);
+  std::unique_ptr<tBlockFile> blocks = BlocksOf(script);
   if (blocks->Count() == 0) throw std::runtime_error("the script has no block");
   Outcome<T> outcome;
   try {
@@ -112,7 +112,8 @@ inline std::string Describe(const tTrigger& node) {
   std::string fields;
   auto field = [&](const char* name, const std::string& value) {
     if (value.empty() || value == "0") return;
-    fields += (fields.empty() ? "" : " ") + std::string(name) + "=" + Cp866ToUtf8(value);
+    if (!fields.empty()) fields += ' ';
+    fields.append(name).append("=").append(Cp866ToUtf8(value));
   };
   field("yesno", std::to_string(node.YesNo));
   field("country", node.Country);
@@ -141,7 +142,8 @@ inline std::string Describe(const tCommand& command) {
   std::string out;
   auto field = [&](const char* name, const std::string& value) {
     if (value.empty() || value == "0") return;
-    out += (out.empty() ? "" : " ") + std::string(name) + "=" + Cp866ToUtf8(value);
+    if (!out.empty()) out += ' ';
+    out.append(name).append("=").append(Cp866ToUtf8(value));
   };
   field("country", command.Country);
   field("province", std::to_string(command.Province));
@@ -154,35 +156,18 @@ inline std::string Describe(const tCommand& command) {
   return out;
 }
 
-// An event block whose trigger nests "and" depth levels deep around one
-// leaf, built directly: event on line 1, id 1 on line 2, trigger on line 3,
-// each "and" on the next line and the leaf on line depth + 4.
-inline std::unique_ptr<tBlock> DeepEventBlock(int depth, std::string leafKey,
-                                              std::string leafValue) {
-  auto file = std::make_shared<const std::string>(kFile);
-  auto braced = [&](int32_t line, std::string key) {
-    auto block = std::make_unique<tBlock>(file, line, std::move(key));
-    block->Compound = true;
-    block->Children = std::make_unique<tBlockCollection>(1, 1);
-    return block;
-  };
-  auto event = braced(1, "event");
-  auto id = std::make_unique<tBlock>(file, 2, "id");
-  id->Value = "1";
-  event->Children->Insert(std::move(id));
-  auto trigger = braced(3, "trigger");
-  tBlock* inner = trigger.get();
-  event->Children->Insert(std::move(trigger));
-  for (int level = 0; level < depth; ++level) {
-    auto next = braced(4 + level, "and");
-    tBlock* below = next.get();
-    inner->Children->Insert(std::move(next));
-    inner = below;
-  }
-  auto leaf = std::make_unique<tBlock>(file, 4 + depth, std::move(leafKey));
-  leaf->Value = std::move(leafValue);
-  inner->Children->Insert(std::move(leaf));
-  return event;
+// A script of one event whose trigger nests "and" depth levels deep around
+// one leaf: event on line 1, id 1 on line 2, trigger on line 3, each "and"
+// on the next line and the leaf on line depth + 4.
+inline std::unique_ptr<tBlockFile> DeepEvent(int depth, std::string_view leafKey,
+                                             std::string_view leafValue) {
+  constexpr std::string_view kOpen = "and = {\n", kClose = "}\n";
+  std::string script = "event = {\nid = 1\ntrigger = {\n";
+  script.reserve(script.size() + depth * (kOpen.size() + kClose.size()) + 64);
+  for (int level = 0; level < depth; ++level) script += kOpen;
+  script.append(leafKey).append(" = ").append(leafValue).append("\n");
+  for (int level = 0; level < depth + 2; ++level) script += kClose;
+  return BlocksOf(script);
 }
 
 }  // namespace model_test

@@ -7,6 +7,8 @@
 #include "library/Cp866.h"
 #include "library/Errors.h"
 #include "library/ScriptValues.h"
+#include "model/BlockWhere.h"
+#include "model/SmallStack.h"
 
 namespace {
 
@@ -97,83 +99,70 @@ constexpr std::array<KindShape, 37> kShapes = {
 };
 static_assert(kShapes.size() == size_t(TriggerKind::Year) + 1);
 
-// The position text every message of a node ends with. It is made only when
-// a message or a lookup needs it: a tree may hold a great many nodes, and
-// formatting each one's position would cost more than building the node.
-class NodeWhere {
- public:
-  explicit NodeWhere(const tBlock& block) : block_(block) {}
-  std::string_view operator()() {
-    if (text_.empty()) text_ = Where(block_.FileName(), block_.Line);
-    return text_;
-  }
+// Every message of a node, its parameters' included, ends with the position
+// of the node's own key.
 
- private:
-  const tBlock& block_;
-  std::string text_;
-};
-
-int32_t ReadTriggerNumber(std::string_view text, NodeWhere& where) {
+int32_t ReadTriggerNumber(std::string_view text, const tBlock& node) {
   int32_t value = 0;
   if (!TryScriptInt(text, value))
     Raise(EError::CreateFmt(
               Ru<"Некорректное значение параметра в триггере - \"%s\". Ожидается число. %s">(),
-              {text, where()})
+              {text, WhereOf(node)})
               .SetRaiseOptions(1));
   return value;
 }
 
-uint8_t ReadTriggerYesNo(std::string_view text, NodeWhere& where) {
+uint8_t ReadTriggerYesNo(std::string_view text, const tBlock& node) {
   uint8_t code = YesNoCode(text);
   if (code == 0)
     Raise(EError::CreateFmt(
               Ru<"Некорректное значение триггера - \"%s\". Ожидается \"yes\" или \"no\". %s">(),
-              {LowerCase866(text), where()})
+              {LowerCase866(text), WhereOf(node)})
               .SetRaiseOptions(1));
   return code;
 }
 
-void CheckForm(const tBlock& block, const KindShape& shape, NodeWhere& where) {
-  if (shape.Braced && !block.Compound)
-    Raise(EError::CreateFmt(Ru<"Блок триггера должен быть составным. %s">(), {where()})
+void CheckForm(const tBlock& node, const KindShape& shape) {
+  if (shape.Braced && !node.Compound)
+    Raise(EError::CreateFmt(Ru<"Блок триггера должен быть составным. %s">(), {WhereOf(node)})
               .SetRaiseOptions(1));
-  if (!shape.Braced && block.Compound)
-    Raise(EError::CreateFmt(Ru<"Блок триггера должен быть простым. %s">(), {where()})
+  if (!shape.Braced && node.Compound)
+    Raise(EError::CreateFmt(Ru<"Блок триггера должен быть простым. %s">(), {WhereOf(node)})
               .SetRaiseOptions(1));
 }
 
-void CheckParamCount(int16_t count, const KindShape& shape, NodeWhere& where) {
+void CheckParamCount(int16_t count, const KindShape& shape, const tBlock& node) {
   if (shape.MinCount == shape.MaxCount && count != shape.MinCount)
     Raise(EError::CreateFmt(Ru<"Некорректное число параметров в триггере - %d. Ожидается %d. %s">(),
-                            {count, shape.MinCount, where()})
+                            {count, shape.MinCount, WhereOf(node)})
               .SetRaiseOptions(1));
   if (count < shape.MinCount || count > shape.MaxCount)
     Raise(EError::CreateFmt(
               Ru<"Некорректное число параметров в триггере - %d. Ожидается 1 или 2. %s">(),
-              {count, where()})
+              {count, WhereOf(node)})
               .SetRaiseOptions(1));
 }
 
-void CheckParamKey(std::string_view key, std::string_view expected, NodeWhere& where) {
+void CheckParamKey(std::string_view key, std::string_view expected, const tBlock& node) {
   if (key != expected)
     Raise(EError::CreateFmt(Ru<"Некорректный параметр в триггере - \"%s\". Ожидается \"%s\". %s">(),
-                            {key, expected, where()})
+                            {key, expected, WhereOf(node)})
               .SetRaiseOptions(1));
 }
 
-void Store(tTrigger& node, Into field, const std::string& text, NodeWhere& where) {
+void Store(tTrigger& node, Into field, std::string_view text, const tBlock& block) {
   switch (field) {
     case Into::YesNo:
-      node.YesNo = ReadTriggerYesNo(text, where);
+      node.YesNo = ReadTriggerYesNo(text, block);
       break;
     case Into::Number:
-      node.Number = ReadTriggerNumber(text, where);
+      node.Number = ReadTriggerNumber(text, block);
       break;
     case Into::Province:
-      node.Province = ReadTriggerNumber(text, where);
+      node.Province = ReadTriggerNumber(text, block);
       break;
     case Into::Continent:
-      node.Continent = LookupContinent(LowerCase866(text), where());
+      node.Continent = LookupContinent(LowerCase866(text), block);
       break;
     case Into::Country:
       node.Country = UpperCase866(text);
@@ -188,35 +177,32 @@ void Store(tTrigger& node, Into field, const std::string& text, NodeWhere& where
       node.Ident = LowerCase866(text);
       break;
     case Into::Religion:
-      node.Religion = LookupReligion(text, where());
+      node.Religion = LookupReligion(text, block);
       break;
     case Into::Policy:
-      node.Policy = LookupPolicy(LowerCase866(text), where());
+      node.Policy = LookupPolicy(text, block);
       break;
   }
 }
 
 }  // namespace
 
-// Every message of a node, its parameters' included, ends with the position
-// of the node's own key.
 tTrigger::tTrigger(const tBlock& block, NodeOnly) {
-  NodeWhere where(block);
-  // A word outside the table goes to the lookup, which raises its message.
-  if (!FindTriggerKind(block.Key, Kind)) Kind = LookupTriggerKind(block.Key, where());
+  Kind = LookupTriggerKind(block.Key, block);
   const KindShape& shape = kShapes[static_cast<size_t>(Kind)];
-  CheckForm(block, shape, where);
+  CheckForm(block, shape);
   if (IsLogical(Kind)) {
-    Conditions = std::make_unique<tTriggerCollection>(1, 1);
+    Conditions.emplace();
+    Conditions->Reserve(block.Children->Count());
   } else if (!shape.Braced) {
-    Store(*this, shape.Params[0].Field, block.Value, where);
+    Store(*this, shape.Params[0].Field, block.Value, block);
   } else {
-    const tBlockCollection& params = *block.Children;
-    CheckParamCount(params.Count(), shape, where);
+    const tBlockList& params = *block.Children;
+    CheckParamCount(params.Count(), shape, block);
     for (int16_t i = 0; i < params.Count(); ++i) {
       const tBlock& param = *params.ItemAt(i);
-      CheckParamKey(param.Key, shape.Params[i].Key, where);
-      Store(*this, shape.Params[i].Field, param.Value, where);
+      CheckParamKey(param.Key, shape.Params[i].Key, block);
+      Store(*this, shape.Params[i].Field, param.Value, block);
     }
   }
 }
@@ -226,48 +212,42 @@ tTrigger::tTrigger(const tBlock& block) : tTrigger(block, NodeOnly{}) {
 }
 
 // Depth-first with a work list of the logical nodes under construction, in
-// the order a recursive build would take: a child is complete, subtree and
-// all, before it joins its parent and before its next sibling is started.
-// Each node on the list is owned there until it joins, so a fault anywhere
-// frees everything built so far.
+// the order a recursive build would take: a node's checks run before its
+// first child's, and a child's whole subtree is built before its next
+// sibling is started. A node joins its parent's list as soon as it is made;
+// the list has room for all its conditions, so its nodes never move while
+// the subtrees below them are built. Whatever is built when a fault is
+// raised belongs to the tree, and the tree frees it.
 void tTrigger::BuildConditions(const tBlock& block) {
   if (!Conditions) return;
   struct Building {
     tTrigger* Node;
-    std::unique_ptr<tTrigger> Owned;  // empty for this node, which owns itself
     const tBlock* Block;
     int16_t Next;
   };
-  std::vector<Building> work;
-  work.push_back({this, nullptr, &block, 0});
-  while (!work.empty()) {
-    Building& top = work.back();
+  tSmallStack<Building, 16> work;
+  work.Push({this, &block, 0});
+  while (!work.Empty()) {
+    Building& top = work.Top();
     if (top.Next == top.Block->Children->Count()) {
-      std::unique_ptr<tTrigger> done = std::move(top.Owned);
-      work.pop_back();
-      if (done) work.back().Node->Conditions->Insert(std::move(done));
+      work.Pop();
       continue;
     }
     const tBlock& childBlock = *top.Block->Children->ItemAt(top.Next++);
-    std::unique_ptr<tTrigger> child(new tTrigger(childBlock, NodeOnly{}));
-    if (child->Conditions) {
-      tTrigger* node = child.get();
-      work.push_back({node, std::move(child), &childBlock, 0});
-    } else {
-      top.Node->Conditions->Insert(std::move(child));
-    }
+    tTrigger& child = top.Node->Conditions->Insert(tTrigger(childBlock, NodeOnly{}));
+    if (child.Conditions) work.Push({&child, &childBlock, 0});
   }
 }
 
-// The nodes below are taken out of their lists onto a work list and freed one
-// by one, each with an empty list of its own.
+// The condition lists below are taken out of their nodes onto a work list
+// and freed one by one, each holding nodes whose lists are already empty.
 tTrigger::~tTrigger() {
-  if (!Conditions) return;
-  std::vector<std::unique_ptr<tTrigger>> work = Conditions->RemoveAll();
-  while (!work.empty()) {
-    std::unique_ptr<tTrigger> node = std::move(work.back());
-    work.pop_back();
-    if (node->Conditions)
-      for (auto& child : node->Conditions->RemoveAll()) work.push_back(std::move(child));
+  if (!Conditions || Conditions->Count() == 0) return;
+  tSmallStack<std::vector<tTrigger>, 8> work;
+  work.Push(Conditions->TakeAll());
+  while (!work.Empty()) {
+    std::vector<tTrigger> nodes = work.Pop();
+    for (tTrigger& node : nodes)
+      if (node.Conditions && node.Conditions->Count() > 0) work.Push(node.Conditions->TakeAll());
   }
 }

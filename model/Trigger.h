@@ -1,15 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "library/Collections.h"
+#include "model/ValueList.h"
 #include "model/Vocabulary.h"
 #include "script/Block.h"
 
 class tTrigger;
-using tTriggerCollection = tCollection<tTrigger>;
+using tTriggerCollection = tValueList<tTrigger>;
 
 // One node of a trigger condition tree. Logical kinds (IsLogical) hold their
 // sub-conditions; every other kind is a leaf whose parameters fill the
@@ -21,22 +22,28 @@ class tTrigger : public tSObject {
   explicit tTrigger(const tBlock& block);
   // Frees the subtree without deep recursion.
   ~tTrigger() override;
+  // A node moves with its subtree, which stays where it is.
+  tTrigger(tTrigger&&) noexcept = default;
+  tTrigger& operator=(tTrigger&&) noexcept = default;
 
-  TriggerKind Kind{};
-  std::unique_ptr<tTriggerCollection> Conditions;  // present exactly for logical kinds
-  uint8_t YesNo = 0;                               // 0 none, 1 "no", 2 "yes"
-  std::string Country;                             // upper-cased
-  std::string Country2;                            // upper-cased
-  int32_t Number = 0;
-  ContinentKind Continent{};
-  int32_t Province = 0;
+  // The texts first and the byte-sized fields together keep a node small;
+  // an event set holds a great many of them.
+  std::optional<tTriggerCollection> Conditions;  // present exactly for logical kinds
+  std::string Country;                           // upper-cased
+  std::string Country2;                          // upper-cased
   std::string Ident;
+  int32_t Number = 0;
+  int32_t Province = 0;
+  TriggerKind Kind{};
+  uint8_t YesNo = 0;  // 0 none, 1 "no", 2 "yes"
+  ContinentKind Continent{};
   ReligionKind Religion{};
   PolicyKind Policy{};
 
  private:
   struct NodeOnly {};
-  // Builds this node alone: a logical node gets an empty Conditions.
+  // Builds this node alone: a logical node gets an empty Conditions with
+  // room for every condition of its block.
   tTrigger(const tBlock& block, NodeOnly);
   // Builds the subtree below this logical node from the block's children.
   void BuildConditions(const tBlock& block);

@@ -3,8 +3,8 @@
 // call stack allows.
 
 #include <cstdint>
-#include <vector>
 
+#include "model/SmallStack.h"
 #include "model/Trigger.h"
 
 // Depth-first pre-order from root (a node, then each of its conditions in
@@ -14,22 +14,23 @@ template <class Test>
 const tTrigger* FindTriggerNode(const tTrigger& root, Test test) {
   if (test(root)) return &root;
   // The condition lists being walked, each with the index of its next node;
-  // the list grows with the depth of the tree, not with its width.
+  // the list grows with the depth of the tree, not with its width, and only
+  // a tree deeper than any real one needs heap memory for it.
   struct Level {
     const tTriggerCollection* Conditions;
     int16_t Next;
   };
-  std::vector<Level> levels;
-  if (root.Conditions) levels.push_back({root.Conditions.get(), 0});
-  while (!levels.empty()) {
-    Level& level = levels.back();
+  tSmallStack<Level, 32> levels;
+  if (root.Conditions) levels.Push({&*root.Conditions, 0});
+  while (!levels.Empty()) {
+    Level& level = levels.Top();
     if (level.Next == level.Conditions->Count()) {
-      levels.pop_back();
+      levels.Pop();
       continue;
     }
     const tTrigger& node = *level.Conditions->ItemAt(level.Next++);
     if (test(node)) return &node;
-    if (node.Conditions) levels.push_back({node.Conditions.get(), 0});
+    if (node.Conditions) levels.Push({&*node.Conditions, 0});
   }
   return nullptr;
 }

@@ -11,7 +11,7 @@
 namespace {
 
 using model_test::Build;
-using model_test::DeepEventBlock;
+using model_test::DeepEvent;
 using model_test::Describe;
 
 const char* const kTree =
@@ -71,9 +71,9 @@ TEST(TriggerWalk, FindsNothingWithoutATree) {
 // and freeing must not recurse.
 TEST(TriggerWalk, HandlesAMillionNestedConditions) {
   const int depth = 1000000;
-  std::unique_ptr<tBlock> block = DeepEventBlock(depth, "year", "1600");
-  auto event = std::make_unique<tEvent>(*block);
-  block.reset();
+  std::unique_ptr<tBlockFile> file = DeepEvent(depth, "year", "1600");
+  auto event = std::make_unique<tEvent>(*file->ItemAt(0));
+  file.reset();
   int ands = 0;
   const tTrigger* leaf = FindTriggerNode(event->Trigger.get(), [&](const tTrigger& node) {
     if (node.Kind == TriggerKind::And) ++ands;

@@ -185,8 +185,8 @@ TEST(Trigger, ReportsTheFirstFault) {
 // reported like any other, and what was built above it is freed.
 TEST(Trigger, ReportsAFaultAMillionLevelsDown) {
   const int depth = 1000000;
-  std::unique_ptr<tBlock> event = model_test::DeepEventBlock(depth, "year", "soon");
-  const tBlock& trigger = *event->Children->ItemAt(1);
+  std::unique_ptr<tBlockFile> file = model_test::DeepEvent(depth, "year", "soon");
+  const tBlock& trigger = *file->ItemAt(0)->Children->ItemAt(1);
   try {
     tTrigger built(trigger);
     ADD_FAILURE() << "the tree was built";

@@ -5,6 +5,8 @@
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
+#include "library/ScriptValues.h"
+#include "model/KeywordTable.h"
 
 namespace {
 
@@ -64,70 +66,107 @@ static_assert(kReligionWords.size() == size_t(ReligionKind::Pagan) + 1);
 static_assert(kTechGroupWords.size() == size_t(TechGroupKind::Exotic) + 1);
 static_assert(kCommandWords.size() == size_t(CommandKind::Warships) + 1);
 
-// The position of word in table, or -1.
-template <size_t N>
-int PositionIn(const std::array<std::string_view, N>& table, std::string_view word) {
-  for (size_t i = 0; i < N; ++i)
-    if (table[i] == word) return static_cast<int>(i);
-  return -1;
+constexpr tKeywordTable kTriggers(kTriggerWords);
+constexpr tKeywordTable kContinents(kContinentWords);
+constexpr tKeywordTable kPolicies(kPolicyWords);
+constexpr tKeywordTable kReligions(kReligionWords);
+constexpr tKeywordTable kTechGroups(kTechGroupWords);
+constexpr tKeywordTable kCommands(kCommandWords);
+
+// The position text of a message, from a ready text or from a block; a
+// builder's block is formatted only when its message is raised.
+std::string_view WhereText(std::string_view where, std::string&) {
+  return where;
+}
+std::string_view WhereText(const tBlock& at, std::string& text) {
+  return text = Where(at.FileName(), at.Line);
 }
 
-}  // namespace
-
-bool FindTriggerKind(std::string_view word, TriggerKind& kind) {
-  int code = PositionIn(kTriggerWords, word);
-  if (code >= 0) kind = static_cast<TriggerKind>(code);
-  return code >= 0;
+[[noreturn]] void RaiseUnknown(std::string_view format, std::string_view word, const auto& where) {
+  std::string text;
+  Raise(EError::CreateFmt(format, {word, WhereText(where, text)}).SetRaiseOptions(1));
 }
 
-TriggerKind LookupTriggerKind(std::string_view word, std::string_view where) {
-  TriggerKind kind{};
-  if (!FindTriggerKind(word, kind))
-    Raise(EError::CreateFmt(Ru<"Некорректный триггер - \"%s\". %s">(), {word, where})
-              .SetRaiseOptions(1));
-  return kind;
+template <class Where>
+TriggerKind TriggerKindOf(std::string_view word, const Where& where) {
+  int code = kTriggers.Find(word);
+  if (code < 0) RaiseUnknown(Ru<"Некорректный триггер - \"%s\". %s">(), word, where);
+  return static_cast<TriggerKind>(code);
 }
 
-ContinentKind LookupContinent(std::string_view word, std::string_view where) {
-  int code = PositionIn(kContinentWords, word);
-  if (code < 0)
-    Raise(EError::CreateFmt(Ru<"Некорректный континент - \"%s\". %s">(), {word, where})
-              .SetRaiseOptions(1));
+template <class Where>
+ContinentKind ContinentOf(std::string_view word, const Where& where) {
+  int code = kContinents.Find(word);
+  if (code < 0) RaiseUnknown(Ru<"Некорректный континент - \"%s\". %s">(), word, where);
   return static_cast<ContinentKind>(code);
 }
 
-PolicyKind LookupPolicy(std::string_view word, std::string_view where) {
-  std::string lower = LowerCase866(word);
-  int code = PositionIn(kPolicyWords, lower);
-  if (code < 0)
-    Raise(
-        EError::CreateFmt(Ru<"Некорректная ВП - \"%s\". %s">(), {lower, where}).SetRaiseOptions(1));
+// The message shows the word lower-cased, as it was looked up.
+template <class Where>
+PolicyKind PolicyOf(std::string_view word, const Where& where) {
+  int code = kPolicies.FindLowerCased(word);
+  if (code < 0) RaiseUnknown(Ru<"Некорректная ВП - \"%s\". %s">(), LowerCase866(word), where);
   return static_cast<PolicyKind>(code);
 }
 
-ReligionKind LookupReligion(std::string_view word, std::string_view where) {
-  std::string lower = LowerCase866(word);
-  int code = PositionIn(kReligionWords, lower);
-  if (code < 0)
-    Raise(EError::CreateFmt(Ru<"Некорректная религия - \"%s\". %s">(), {lower, where})
-              .SetRaiseOptions(1));
+template <class Where>
+ReligionKind ReligionOf(std::string_view word, const Where& where) {
+  int code = kReligions.FindLowerCased(word);
+  if (code < 0) RaiseUnknown(Ru<"Некорректная религия - \"%s\". %s">(), LowerCase866(word), where);
   return static_cast<ReligionKind>(code);
 }
 
 // Matched as written: only the lower-case spelling is a tech group.
-TechGroupKind LookupTechGroup(std::string_view word, std::string_view where) {
-  int code = PositionIn(kTechGroupWords, word);
-  if (code < 0)
-    Raise(EError::CreateFmt(Ru<"Некорректная техгруппа - \"%s\". %s">(), {word, where})
-              .SetRaiseOptions(1));
+template <class Where>
+TechGroupKind TechGroupOf(std::string_view word, const Where& where) {
+  int code = kTechGroups.Find(word);
+  if (code < 0) RaiseUnknown(Ru<"Некорректная техгруппа - \"%s\". %s">(), word, where);
   return static_cast<TechGroupKind>(code);
 }
 
 // The message shows the type as the script wrote it, before lower-casing.
-CommandKind LookupCommandKind(std::string_view word, std::string_view where) {
-  int code = PositionIn(kCommandWords, LowerCase866(word));
-  if (code < 0)
-    Raise(EError::CreateFmt(Ru<"Некорректная команда - \"%s\". %s">(), {word, where})
-              .SetRaiseOptions(1));
+template <class Where>
+CommandKind CommandKindOf(std::string_view word, const Where& where) {
+  int code = kCommands.FindLowerCased(word);
+  if (code < 0) RaiseUnknown(Ru<"Некорректная команда - \"%s\". %s">(), word, where);
   return static_cast<CommandKind>(code);
+}
+
+}  // namespace
+
+TriggerKind LookupTriggerKind(std::string_view word, std::string_view where) {
+  return TriggerKindOf(word, where);
+}
+TriggerKind LookupTriggerKind(std::string_view word, const tBlock& at) {
+  return TriggerKindOf(word, at);
+}
+ContinentKind LookupContinent(std::string_view word, std::string_view where) {
+  return ContinentOf(word, where);
+}
+ContinentKind LookupContinent(std::string_view word, const tBlock& at) {
+  return ContinentOf(word, at);
+}
+PolicyKind LookupPolicy(std::string_view word, std::string_view where) {
+  return PolicyOf(word, where);
+}
+PolicyKind LookupPolicy(std::string_view word, const tBlock& at) {
+  return PolicyOf(word, at);
+}
+ReligionKind LookupReligion(std::string_view word, std::string_view where) {
+  return ReligionOf(word, where);
+}
+ReligionKind LookupReligion(std::string_view word, const tBlock& at) {
+  return ReligionOf(word, at);
+}
+TechGroupKind LookupTechGroup(std::string_view word, std::string_view where) {
+  return TechGroupOf(word, where);
+}
+TechGroupKind LookupTechGroup(std::string_view word, const tBlock& at) {
+  return TechGroupOf(word, at);
+}
+CommandKind LookupCommandKind(std::string_view word, std::string_view where) {
+  return CommandKindOf(word, where);
+}
+CommandKind LookupCommandKind(std::string_view word, const tBlock& at) {
+  return CommandKindOf(word, at);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "script/Block.h"
+
 // The enumerations keep the tables' compact layout.
 // clang-format off
 enum class TriggerKind : uint8_t {
@@ -46,15 +48,18 @@ enum class CommandKind : uint8_t {
 
 // clang-format on
 
-// Each lookup takes the word and the position text of the calling builder,
-// which ends its error message.
+// Each lookup takes the word and the position text its error message ends
+// with: the text itself, or, for the builders, the block whose position it
+// is, which is then formatted only when the message is raised.
 TriggerKind LookupTriggerKind(std::string_view word, std::string_view where);
+TriggerKind LookupTriggerKind(std::string_view word, const tBlock& at);
 ContinentKind LookupContinent(std::string_view word, std::string_view where);
+ContinentKind LookupContinent(std::string_view word, const tBlock& at);
 PolicyKind LookupPolicy(std::string_view word, std::string_view where);
+PolicyKind LookupPolicy(std::string_view word, const tBlock& at);
 ReligionKind LookupReligion(std::string_view word, std::string_view where);
+ReligionKind LookupReligion(std::string_view word, const tBlock& at);
 TechGroupKind LookupTechGroup(std::string_view word, std::string_view where);
+TechGroupKind LookupTechGroup(std::string_view word, const tBlock& at);
 CommandKind LookupCommandKind(std::string_view word, std::string_view where);
-
-// The code of a trigger keyword without raising: false for a word outside
-// the table. For builders that format the position only when it is needed.
-bool FindTriggerKind(std::string_view word, TriggerKind& kind);
+CommandKind LookupCommandKind(std::string_view word, const tBlock& at);

@@ -145,6 +145,13 @@ TEST(Vocabulary, CaseHandlingAndMessages) {
       {CommandCode, "WARSHIPS", 84},
       {CommandCode, "AddKore", -1, "Некорректная команда - \"AddKore\". " + w},
       {CommandCode, "Ёлка", -1, "Некорректная команда - \"Ёлка\". " + w},
+      // The longest keyword in any case, and words longer than every keyword.
+      {CommandCode, "REMOVE_COUNTRYCULTURE", 65},
+      {CommandCode, "Remove_CountryCultureS", -1,
+       "Некорректная команда - \"Remove_CountryCultureS\". " + w},
+      {PolicyCode, "CentralizationCentralizationCentralization", -1,
+       "Некорректная ВП - \"centralizationcentralizationcentralization\". " + w},
+      {ReligionCode, "CounterReform", 1},
       // The same word means something else in each table.
       {TriggerCode, "land", 22},
       {PolicyCode, "land", 4},

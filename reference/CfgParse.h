@@ -22,11 +22,8 @@ class tCountryCollection : public tSortedCollection<tCountryRec, std::string_vie
   tCountryCollection() : tSortedCollection(100, 10) {}
   std::string_view KeyOf(const tCountryRec& item) const override { return item.Tag; }
   int Compare(const std::string_view& a, const std::string_view& b) const override {
-    return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
-  }
-  bool Known(std::string_view tag) const {
-    int16_t index;
-    return Search(tag, index);
+    int c = a.compare(b);
+    return (c > 0) - (c < 0);
   }
 };
 

@@ -1,61 +1,85 @@
-#include <vector>
+#include <array>
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
 #include "script/FileParser.h"
+#include "script/LowerCase.h"
 
-// A block is a word, "=", then a word, a braced list of blocks, or nothing.
-// Lists are read with an explicit stack of the blocks whose lists are open,
-// so that no nesting depth can exhaust the call stack; children are appended
-// in the same order and at the same moments as a recursive reading would.
-bool tFileParser::ReadBlock(std::unique_ptr<tBlock>& block) {
-  block.reset();
-  if (curKind_ == ElemKind::EndOfFile) return false;
-  if (curKind_ != ElemKind::Word) Unexpected(Ru<"слово">());
+namespace {
 
-  std::vector<std::unique_ptr<tBlock>> open;  // outermost first; not yet in their parents
-  bool opened = false;
-  std::unique_ptr<tBlock> next = ReadHead(opened);
-  for (;;) {
-    if (opened) {
-      open.push_back(std::move(next));
-    } else if (open.empty()) {
-      break;
-    } else {
-      open.back()->Children->Insert(std::move(next));
-    }
-    if (curKind_ == ElemKind::Word) {
-      next = ReadHead(opened);
-      continue;
-    }
-    if (curKind_ != ElemKind::CloseBrace) Unexpected(Ru<"слово или \"}\"">());
-    Next();
-    next = std::move(open.back());
-    open.pop_back();
-    opened = false;
-  }
-  block = std::move(next);
-  return true;
+// The word lower-cased where it stands: text is the parser's own copy of the
+// file, and a key's bytes are read by nothing but the key.
+std::string_view LowerInPlace(std::string_view word, std::string& text) {
+  const std::array<char, 256>& lower = LowerCaseTable();
+  char* at = text.data() + (word.data() - text.data());
+  for (char* c = at; c < at + word.size(); ++c) *c = lower[static_cast<unsigned char>(*c)];
+  return {at, word.size()};
 }
 
-std::unique_ptr<tBlock> tFileParser::ReadHead(bool& opened) {
-  auto block = std::make_unique<tBlock>(fileName_, lineNo_, LowerCase866(curText_));
+}  // namespace
+
+// A block is a word, "=", then a word, a braced list of blocks, or nothing.
+// Open lists are kept on an explicit stack, so that no nesting depth can
+// exhaust the call stack; a block joins its list when it is complete, at the
+// moment a recursive reading would append it.
+bool tFileParser::ReadBlock() {
+  if (curKind_ == ElemKind::EndOfFile) return false;
+  if (curKind_ != ElemKind::Word) Unexpected(Ru<"слово">());
+  for (;;) {
+    if (!ReadHead()) Place();
+    while (!open_.empty() && curKind_ != ElemKind::Word) {
+      if (curKind_ != ElemKind::CloseBrace) Unexpected(Ru<"слово или \"}\"">());
+      Next();
+      CloseList();
+    }
+    if (open_.empty()) return true;
+  }
+}
+
+std::unique_ptr<tBlockFile> tFileParser::TakeBlocks() {
+  file_->top_ = file_->ListOf(reading_.data(), reading_.size());
+  reading_.clear();
+  return std::move(file_);
+}
+
+bool tFileParser::ReadHead() {
+  reading_.push_back({.File = &file_->FileName(),
+                      .Key = LowerInPlace(curText_, file_->text_),
+                      .Value = {},
+                      .Children = nullptr,
+                      .Line = lineNo_,
+                      .Compound = false});
   Next();
   if (curKind_ != ElemKind::Equals) Unexpected(Ru<"\"=\"">());
   Next();
-  opened = false;
   if (curKind_ == ElemKind::Word) {
-    block->Value = std::move(curText_);
+    reading_.back().Value = curText_;
     Next();
   } else if (curKind_ == ElemKind::OpenBrace) {
-    block->Compound = true;
-    block->Children = std::make_unique<tBlockCollection>(1, 1);
-    opened = true;
+    reading_.back().Compound = true;
+    open_.push_back(reading_.size() - 1);
     Next();
+    return true;
   }
   // Anything else stays current: the block has no value, and whoever reads
   // next meets that element.
-  return block;
+  return false;
+}
+
+void tFileParser::CloseList() {
+  const std::size_t head = open_.back();
+  open_.pop_back();
+  const std::size_t first = head + 1;
+  reading_[head].Children = file_->KeepList(reading_.data() + first, reading_.size() - first);
+  reading_.resize(first);
+  Place();
+}
+
+void tFileParser::Place() const {
+  const std::size_t first = open_.empty() ? 0 : open_.back() + 1;
+  const std::size_t index = reading_.size() - 1 - first;
+  if (index >= static_cast<std::size_t>(MaxCollectionSize))
+    RaiseCollectionError(-2, static_cast<int16_t>(index));
 }
 
 void tFileParser::Unexpected(std::string_view expectation) const {

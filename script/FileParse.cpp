@@ -2,11 +2,9 @@
 
 #include "script/FileParser.h"
 
-std::unique_ptr<tBlockCollection> ParseBlockFile(const std::string& fileName,
-                                                 const std::string& path) {
+std::unique_ptr<tBlockFile> ParseBlockFile(const std::string& fileName, const std::string& path) {
   tFileParser parser(fileName, path);
-  auto blocks = std::make_unique<tBlockCollection>(5, 5);
-  std::unique_ptr<tBlock> block;
-  while (parser.ReadBlock(block)) blocks->Insert(std::move(block));
-  return blocks;
+  while (parser.ReadBlock()) {
+  }
+  return parser.TakeBlocks();
 }

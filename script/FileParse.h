@@ -4,13 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "script/Block.h"
+#include "script/BlockFile.h"
 
 // Parses a whole file. fileName is what messages and blocks show; path is
 // where the file is read from. Raises the first syntax or stream error and
 // then leaves nothing behind.
-std::unique_ptr<tBlockCollection> ParseBlockFile(const std::string& fileName,
-                                                 const std::string& path);
-inline std::unique_ptr<tBlockCollection> ParseBlockFile(const std::string& fileName) {
+std::unique_ptr<tBlockFile> ParseBlockFile(const std::string& fileName, const std::string& path);
+inline std::unique_ptr<tBlockFile> ParseBlockFile(const std::string& fileName) {
   return ParseBlockFile(fileName, fileName);
 }

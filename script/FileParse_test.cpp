@@ -13,7 +13,7 @@ namespace {
 
 // A tree in one line: key@line=value or key@line{children}, blocks separated
 // by blanks; texts in UTF-8. Checks the fields every block must agree on.
-std::string Render(const tBlockCollection& blocks) {
+std::string Render(const tBlockList& blocks) {
   std::string out;
   for (const tBlock& block : blocks) {
     EXPECT_EQ(block.FileName(), kScriptName);
@@ -46,7 +46,7 @@ struct Outcome {
 Outcome Parse(const std::string& path) {
   Outcome outcome;
   try {
-    outcome.tree = Render(*ParseBlockFile(kScriptName, path));
+    outcome.tree = Render(ParseBlockFile(kScriptName, path)->Blocks());
   } catch (const ESException& e) {
     outcome.error = MessageOf(e);
     outcome.errorClass = e.ClassName();
@@ -181,9 +181,34 @@ TEST_F(FileParseTest, ListsHoldAtMostTheCollectionLimit) {
       continue;
     }
     auto blocks = ParseBlockFile(kScriptName, path);
-    const tBlockCollection& inner = nested ? *blocks->ItemAt(0)->Children : *blocks;
+    const tBlockList& inner = nested ? *blocks->ItemAt(0)->Children : blocks->Blocks();
     ASSERT_EQ(inner.Count(), c.count) << nested;
     EXPECT_EQ(inner.ItemAt(c.count - 1)->Line, c.count + (nested ? 1 : 0));
+  }
+}
+
+// A block joins its list when it is complete, after the element that follows
+// it has been read: a fault found up to then wins over the full list.
+TEST_F(FileParseTest, AFullListFailsWhenItsNextBlockIsComplete) {
+  std::string full;
+  for (int i = 0; i < MaxCollectionSize; ++i) full += "k = v\r\n";
+  const int next = MaxCollectionSize + 1;  // the line after the full list
+  struct Case {
+    std::string script;
+    std::string error;
+  };
+  const Case cases[] = {
+      {full + "k = v\r\n= x", "Переполнение коллекции"},
+      {full + "k = v\r\n\"open", UnclosedString(next + 1)},
+      {full + "k = { b = = }", Unexpected(kWordOrClose, next, 1)},
+      {full + "k = { b = c }", "Переполнение коллекции"},
+      {"a = {\r\n" + full + "k = { b = = }\r\n}", Unexpected(kWordOrClose, next + 1, 1)},
+      {"a = {\r\n" + full + "k = v\r\n\"open\r\n}", UnclosedString(next + 2)},
+      {"a = {\r\n" + full + "k = }", "Переполнение коллекции"},
+  };
+  for (const Case& c : cases) {
+    Outcome outcome = Parse(Write(c.script));
+    EXPECT_EQ(outcome.error, c.error) << c.script.substr(c.script.size() - 20);
   }
 }
 
@@ -208,7 +233,7 @@ TEST_F(FileParseTest, NestsAMillionLevels) {
     ++depth;
   }
   EXPECT_EQ(depth, kDepth);
-  EXPECT_EQ(block->Key + "=" + block->Value, "b=c");
+  EXPECT_EQ(std::string(block->Key) + "=" + std::string(block->Value), "b=c");
   EXPECT_EQ(block->Line, kDepth + 1);
   blocks.reset();
 

@@ -1,7 +1,9 @@
 #include <array>
+#include <cstring>
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
+#include "library/Streams.h"
 #include "script/FileParser.h"
 
 namespace {
@@ -19,6 +21,24 @@ constexpr std::array<bool, 256> MakeWordEnds() {
 }
 constexpr std::array<bool, 256> kWordEnds = MakeWordEnds();
 
+// The line that starts at pos, with pos moved past it and its CR LF: lines
+// end at CR LF only, so a lone CR or LF stays in the line.
+std::string_view TakeLine(std::string_view text, std::size_t& pos) {
+  const std::size_t start = pos;
+  for (std::size_t at = start; at < text.size();) {
+    const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
+    if (found == nullptr) break;
+    const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    if (lf > start && text[lf - 1] == '\r') {
+      pos = lf + 1;
+      return text.substr(start, lf - 1 - start);
+    }
+    at = lf + 1;
+  }
+  pos = text.size();
+  return text.substr(start);
+}
+
 // The part of a line that holds elements: a "#" starts a comment even
 // inside quotes, as it is cut before anything else; then blanks are trimmed
 // from both ends.
@@ -32,36 +52,46 @@ std::string_view Significant(std::string_view line) {
 
 // Cuts the element at the front of rest, which is trimmed, and the blanks
 // after it. False when a quoted string is not closed.
-bool CutElement(std::string_view& rest, tFileElem& elem) {
-  std::size_t length = 1;
-  switch (rest[0]) {
+inline bool CutElement(std::string_view& rest, tFileElem& elem) {
+  const char* at = rest.data();
+  const char* const end = at + rest.size();
+  switch (*at) {
     case '=':
       elem = {ElemKind::Equals, {}};
+      ++at;
       break;
     case '{':
       elem = {ElemKind::OpenBrace, {}};
+      ++at;
       break;
     case '}':
       elem = {ElemKind::CloseBrace, {}};
+      ++at;
       break;
     case '"': {
-      std::size_t close = rest.find('"', 1);
-      if (close == std::string_view::npos) return false;
-      length = close + 1;
-      elem = {ElemKind::Word, rest.substr(0, length)};
+      auto* close = static_cast<const char*>(
+          std::memchr(at + 1, '"', static_cast<std::size_t>(end - at - 1)));
+      if (close == nullptr) return false;
+      elem = {ElemKind::Word, {at, static_cast<std::size_t>(close + 1 - at)}};
+      at = close + 1;
       break;
     }
-    default:
-      while (length < rest.size() && !kWordEnds[static_cast<unsigned char>(rest[length])]) ++length;
-      elem = {ElemKind::Word, rest.substr(0, length)};
+    default: {
+      const char* word = at++;
+      while (at < end && !kWordEnds[static_cast<unsigned char>(*at)]) ++at;
+      elem = {ElemKind::Word, {word, static_cast<std::size_t>(at - word)}};
       break;
+    }
   }
-  while (length < rest.size() && IsBlank(rest[length])) ++length;
-  rest.remove_prefix(length);
+  while (at < end && IsBlank(*at)) ++at;
+  rest = {at, static_cast<std::size_t>(end - at)};
   return true;
 }
 
+// Only an element that starts with a double quote can fail to cut, so a
+// line without one needs no trial.
 bool CutsCleanly(std::string_view rest) {
+  if (rest.find('"') == std::string_view::npos) return true;
   tFileElem elem;
   while (!rest.empty())
     if (!CutElement(rest, elem)) return false;
@@ -71,26 +101,33 @@ bool CutsCleanly(std::string_view rest) {
 }  // namespace
 
 tFileParser::tFileParser(std::string fileName, const std::string& path)
-    : stream_(path), fileName_(std::make_shared<const std::string>(std::move(fileName))) {
+    : file_(std::make_unique<tBlockFile>(std::move(fileName))) {
+  tDosStream(path).ReadToEnd(file_->text_);
+  text_ = file_->text_;
   Next();
 }
 
 void tFileParser::Next() {
-  if (pending_.empty() && !endPending_) Tokenize();
+  if (pending_.empty()) {
+    if (!endPending_) Tokenize();
+    if (pending_.empty()) {
+      endPending_ = false;
+      curKind_ = ElemKind::EndOfFile;
+      curText_ = {};
+      return;
+    }
+  }
   tFileElem elem{ElemKind::EndOfFile, {}};
-  if (pending_.empty())
-    endPending_ = false;
-  else
-    CutElement(pending_, elem);
+  CutElement(pending_, elem);
   curKind_ = elem.Kind;
-  curText_.assign(elem.Text);
+  curText_ = elem.Text;
 }
 
 void tFileParser::Tokenize() {
-  while (pending_.empty() && stream_.GetPos() < stream_.GetSize()) {
-    stream_.ReadLine(line_);
+  while (pending_.empty() && nextLine_ < text_.size()) {
+    std::string_view line = TakeLine(text_, nextLine_);
     ++lineNo_;
-    pending_ = Significant(line_);
+    pending_ = Significant(line);
     if (!CutsCleanly(pending_)) {
       pending_ = {};
       Raise(EError::CreateFmt(Ru<"Незакрытая строка. Файл \"%s\", строка %d.">(),
@@ -98,5 +135,5 @@ void tFileParser::Tokenize() {
                 .SetRaiseOptions(1));
     }
   }
-  endPending_ = stream_.GetPos() >= stream_.GetSize();
+  endPending_ = nextLine_ >= text_.size();
 }

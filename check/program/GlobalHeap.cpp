@@ -2,18 +2,20 @@
 // ProgramHeap(), which can count and walk the blocks still live at the end of
 // the run for the leak report. Only the program itself has them; the test
 // binary keeps the standard ones. Under AddressSanitizer the sanitizer owns
-// memory and finds leaks itself, so the standard functions stay there too.
+// memory and finds leaks itself, so the standard functions stay there too,
+// and so they do in a build with EVCHECK_SYSTEM_HEAP defined, which measures
+// what the counted heap costs (bench/heap_share.sh).
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define EVCHECK_SANITIZED_MEMORY
+#define EVCHECK_STANDARD_HEAP
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
-#define EVCHECK_SANITIZED_MEMORY
+#if defined(__SANITIZE_ADDRESS__) || defined(EVCHECK_SYSTEM_HEAP)
+#define EVCHECK_STANDARD_HEAP
 #endif
 
-#ifndef EVCHECK_SANITIZED_MEMORY
+#ifndef EVCHECK_STANDARD_HEAP
 
 #include <cstddef>
 #include <new>

@@ -1,0 +1,59 @@
+#pragma once
+// Storage for a great many small records that all live exactly as long as
+// the store: runs of records are cut from a few big chunks, so that neither
+// storing nor dropping them costs a heap call per record.
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+template <class T>
+class tChunkStore {
+  // Dropping a chunk runs no destructor of its records.
+  static_assert(std::is_trivially_destructible_v<T>);
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  tChunkStore() = default;
+  tChunkStore(const tChunkStore&) = delete;
+  tChunkStore& operator=(const tChunkStore&) = delete;
+
+  // A copy of count records in a row; it stays where it is until the store goes.
+  T* Keep(const T* records, std::size_t count) {
+    T* run = Take(count);
+    std::copy_n(records, count, run);
+    return run;
+  }
+
+ private:
+  // Chunks double up to the largest size, so a small file takes little room
+  // and a big one few chunks.
+  static constexpr std::size_t kFirstChunk = 32;
+  static constexpr std::size_t kLargestChunk = 8192;
+
+  T* Take(std::size_t count) {
+    if (count > room_) {
+      // A run longer than a chunk gets a chunk of its own, and the room left
+      // in the current one stays for the runs that follow.
+      if (count >= chunkSize_) return NewChunk(count);
+      next_ = NewChunk(chunkSize_);
+      room_ = chunkSize_;
+      chunkSize_ = std::min(chunkSize_ * 2, kLargestChunk);
+    }
+    T* run = next_;
+    next_ += count;
+    room_ -= count;
+    return run;
+  }
+  T* NewChunk(std::size_t size) {
+    chunks_.push_back(std::make_unique_for_overwrite<T[]>(size));
+    return chunks_.back().get();
+  }
+
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  T* next_ = nullptr;
+  std::size_t room_ = 0;
+  std::size_t chunkSize_ = kFirstChunk;
+};

@@ -20,67 +20,33 @@
 #include "library/Errors.h"
 #include "library/FileInfo.h"
 #include "library/Platform.h"
+#include "tests/ProgramRun.h"
 
 namespace fs = std::filesystem;
+using program_run::ReadBytes;
+using program_run::RunProgram;
+using program_run::RunResult;
+using program_run::TempDir;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Code page 866 with CR LF, from UTF-8 with LF.
 std::string Cp866Lines(std::string_view utf8) {
   return std::regex_replace(Utf8ToCp866(utf8), std::regex("\n"), "\r\n");
 }
 
-class tRunDir {
+class tRunDir : public TempDir {
  public:
-  tRunDir() {
-    char pattern[] = "/tmp/evcheck-runlog-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary directory");
-    path_ = fs::canonical(pattern);
-  }
-  ~tRunDir() { fs::remove_all(path_); }
-  tRunDir(const tRunDir&) = delete;
-  tRunDir& operator=(const tRunDir&) = delete;
-
-  const fs::path& Path() const { return path_; }
   // A file of the mod, given as UTF-8 with LF line ends.
   void Write(const fs::path& relative, std::string_view utf8) const {
-    fs::create_directories((path_ / relative).parent_path());
-    std::ofstream(path_ / relative, std::ios::binary) << Cp866Lines(utf8);
+    WriteBytes(relative, Cp866Lines(utf8));
   }
   void WriteBytes(const fs::path& relative, std::string_view bytes) const {
-    std::ofstream(path_ / relative, std::ios::binary) << bytes;
+    program_run::WriteBytes(Path() / relative, bytes);
   }
-  std::string Read(const fs::path& relative) const { return ReadBytes(path_ / relative); }
-  bool Has(const fs::path& relative) const { return fs::exists(path_ / relative); }
-
- private:
-  fs::path path_;
+  std::string Read(const fs::path& relative) const { return ReadBytes(Path() / relative); }
+  bool Has(const fs::path& relative) const { return fs::exists(Path() / relative); }
 };
-
-struct RunResult {
-  std::string Output;
-  int ExitCode;
-};
-
-RunResult RunProgram(const fs::path& dir, const fs::path& program = EVCHECK_BINARY) {
-  std::string command = "cd '" + dir.string() + "' && exec '" + program.string() + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot start the program");
-  RunResult result;
-  char buffer[65536];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    result.Output.append(buffer, n);
-  int status = pclose(pipe);
-  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
 
 // The log and the output with what changes from run to run replaced:
 // dates, times, process and thread numbers, code addresses.

@@ -20,25 +20,20 @@
 #include <vector>
 
 #include "library/Cp866.h"
+#include "tests/ProgramRun.h"
 
 namespace fs = std::filesystem;
+using program_run::ReadBytes;
+using program_run::RunProgram;
+using program_run::RunResult;
+using program_run::TempDir;
+using program_run::WriteBytes;
 
 namespace {
 
 const fs::path kFixtures = fs::path(EVCHECK_SOURCE_DIR) / "tests" / "fixtures";
 // The run log evcheck may leave in the folder it runs in; no fixture file.
 constexpr std::string_view kRunLog = "evcheck.log";
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
@@ -55,22 +50,6 @@ std::string FromFixtureText(std::string_view utf8) {
 std::string Readable(std::string_view cp866) {
   return ReplaceAll(Cp866ToUtf8(cp866), "\r\n", "\n");
 }
-
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/evcheck-e2e-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary directory");
-    path_ = fs::canonical(pattern);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 bool IsExpectation(const fs::path& relative) {
   return relative == "expected.txt" || relative == "exit_code";
@@ -95,29 +74,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     if (!entry.is_directory())
       files[fs::relative(entry.path(), dir).string()] = ReadBytes(entry.path());
   return files;
-}
-
-struct RunResult {
-  std::string Output;
-  std::string Errors;  // standard error, where nothing belongs
-  int ExitCode;
-};
-
-RunResult RunEvcheck(const fs::path& dir) {
-  const fs::path errors = dir.string() + ".stderr";  // beside the run folder, not in it
-  std::string command =
-      "cd '" + dir.string() + "' && exec '" EVCHECK_BINARY "' 2>'" + errors.string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot start evcheck");
-  RunResult result;
-  char buffer[65536];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    result.Output.append(buffer, n);
-  int status = pclose(pipe);
-  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.Errors = ReadBytes(errors);
-  fs::remove(errors);
-  return result;
 }
 
 // What differs between machines: the directory the run happens in, and the
@@ -182,7 +138,7 @@ class Fixture : public ::testing::TestWithParam<std::string> {
 TEST_P(Fixture, PrintsTheExpectedReport) {
   TempDir dir;
   CopyInputs(Source(), dir.Path());
-  RunResult run = RunEvcheck(dir.Path());
+  RunResult run = RunProgram(dir.Path());
   ExpectOutput(ExpectedOutput(Source()), Masked(run.Output, dir.Path()));
   EXPECT_EQ(run.ExitCode, ExpectedExitCode(Source()));
   EXPECT_EQ(run.Errors, "");
@@ -192,7 +148,7 @@ TEST_P(Fixture, LeavesEveryInputUnchanged) {
   TempDir dir;
   CopyInputs(Source(), dir.Path());
   std::map<std::string, std::string> before = Snapshot(dir.Path());
-  RunEvcheck(dir.Path());
+  RunProgram(dir.Path());
   std::map<std::string, std::string> after = Snapshot(dir.Path());
   after.erase(std::string(kRunLog));
   EXPECT_TRUE(before == after) << "files were changed, created or removed";
@@ -256,7 +212,7 @@ TEST(EventSetCapacity, HoldsTheMostEventsItCan) {
     expected += FileLine(names[i], std::min(200, kMost - static_cast<int>(i) * 200));
   expected += FromFixtureText("Всего событий - 16380\n\nМогут случиться - 16380\n");
   expected += EmptySections();
-  RunResult run = RunEvcheck(dir.Path());
+  RunResult run = RunProgram(dir.Path());
   ExpectOutput(expected, Masked(run.Output, dir.Path()));
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Errors, "");
@@ -275,7 +231,7 @@ TEST(EventSetCapacity, OneEventMoreEndsTheRun) {
                               "Служебная информация:\n"
                               "  Исключение ECollectionException в модуле evcheck по адресу "
                               "{address}.\n\n");
-  RunResult run = RunEvcheck(dir.Path());
+  RunResult run = RunProgram(dir.Path());
   ExpectOutput(expected, Masked(run.Output, dir.Path()));
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Errors, "");

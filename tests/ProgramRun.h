@@ -1,0 +1,73 @@
+#pragma once
+// Test support for running the built program: a fresh folder to run it in,
+// and one run with its console output, standard error and exit code.
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace program_run {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+inline void WriteBytes(const fs::path& path, std::string_view bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/evcheck-run-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary directory");
+    path_ = fs::canonical(pattern);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct RunResult {
+  std::string Output;
+  std::string Errors;  // standard error
+  int ExitCode;
+};
+
+// Runs program with dir as its current folder.
+inline RunResult RunProgram(const fs::path& dir, const fs::path& program = EVCHECK_BINARY) {
+  const fs::path errors = dir.string() + ".stderr";  // beside the run folder, not in it
+  std::string command =
+      "cd '" + dir.string() + "' && exec '" + program.string() + "' 2>'" + errors.string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot start " + program.string());
+  RunResult result;
+  char buffer[65536];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    result.Output.append(buffer, n);
+  int status = pclose(pipe);
+  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.Errors = ReadBytes(errors);
+  fs::remove(errors);
+  return result;
+}
+
+}  // namespace program_run

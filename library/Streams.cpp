@@ -55,16 +55,12 @@ void tStream::ReadLine(std::string& line) {
   for (;;) {
     std::string_view window = Window();
     if (window.empty()) return;
-    // A CR LF split between two windows still ends the line.
-    if (!line.empty() && line.back() == '\r' && window[0] == '\n') {
-      line.pop_back();
-      Skip(1);
-      return;
-    }
-    std::size_t end = window.find("\r\n");
+    std::size_t end = window.find('\n');
     if (end != std::string_view::npos) {
       line.append(window.substr(0, end));
-      Skip(end + 2);
+      Skip(end + 1);
+      // The CR of a CR LF, also when the pair was split between two windows.
+      if (!line.empty() && line.back() == '\r') line.pop_back();
       return;
     }
     line.append(window);

@@ -1,7 +1,8 @@
 #pragma once
 // Byte streams and line reading. A caller reads a text file by calling
-// ReadLine while GetPos() < GetSize(); lines end at CR LF only, so a lone CR
-// or LF stays in the line.
+// ReadLine while GetPos() < GetSize(). A line ends at an LF, with a CR
+// right before it taken as part of the line end (so CR LF and LF files read
+// alike); a lone CR stays in the line.
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ class tStream : public tSObject {
   virtual void Read(void* buffer, uint16_t count) = 0;
   virtual void Seek(int64_t position) { Position = position < 0 ? 0 : position; }
 
-  // The next line, without its CR LF. Raises status -3 at the end of the stream.
+  // The next line, without its LF or CR LF. Raises status -3 at the end of the stream.
   void ReadLine(std::string& line);
   // Appends every byte from the current position to the end of the stream,
   // as far as the stream reaches while it is read.

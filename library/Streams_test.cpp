@@ -45,7 +45,7 @@ using Lines = std::vector<std::string>;
 
 }  // namespace
 
-TEST_F(StreamsTest, LinesEndAtCrLfOnly) {
+TEST_F(StreamsTest, LinesEndAtLfWithOrWithoutACrBeforeIt) {
   struct Case {
     std::string content;
     Lines lines;
@@ -56,7 +56,11 @@ TEST_F(StreamsTest, LinesEndAtCrLfOnly) {
       {"a\r\nb", {"a", "b"}},
       {"a\r\n\r\n", {"a", ""}},
       {"a\r\n\r\nb\r\n", {"a", "", "b"}},
-      {"a\nb\r\n", {"a\nb"}},
+      {"a\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\n\nb", {"a", "", "b"}},
+      {"\n", {""}},
+      {"a\r\r\n", {"a\r"}},
       {"a\rb\r\n", {"a\rb"}},
       {"a\r", {"a\r"}},
       {"\r\n", {""}},
@@ -66,6 +70,8 @@ TEST_F(StreamsTest, LinesEndAtCrLfOnly) {
       {std::string(edge - 1, 'y') + "\r\nz", {std::string(edge - 1, 'y'), "z"}},
       // The CR LF starts right at the buffer boundary.
       {std::string(edge, 'y') + "\r\nz", {std::string(edge, 'y'), "z"}},
+      // An LF alone right after the buffer boundary.
+      {std::string(edge, 'y') + "\nz", {std::string(edge, 'y'), "z"}},
       // A CR ends the buffer but no LF follows it.
       {std::string(edge - 1, 'y') + "\rz\r\n", {std::string(edge - 1, 'y') + "\rz"}},
   };

@@ -84,11 +84,10 @@ TEST_F(FileParseTest, BuildsBlocks) {
       {"event = {\r\n  id = 1\r\n\r\n  trigger = {\r\n    and = { a = b }\r\n  }\r\n}\r\n"
        "event = { id = 2 }",
        "event@1{id@2=1 trigger@4{and@5{a@5=b}}} event@8{id@8=2}"},
-      // With LF-only line ends a whole file is one line.
-      {"a = { b = c }\nd = e\n", "a@1{b@1=c} d@1=e"},
-      {"a = b\n# the rest is a comment\nc = {", "a@1=b"},
-      // An LF is a word character; only a blank or a brace ends the word before it.
-      {"a = {\n b = c\n}", "a@1{b@1=c\n}"},
+      // LF-only line ends are line ends too.
+      {"a = { b = c }\nd = e\n", "a@1{b@1=c} d@2=e"},
+      {"a = b\n# a comment\nc = d", "a@1=b c@3=d"},
+      {"a = {\n b = c\n}", "a@1{b@2=c}"},
   };
   for (const Case& c : cases) {
     Outcome outcome = Parse(Write(c.script));
@@ -117,8 +116,7 @@ TEST_F(FileParseTest, ReportsTheFirstSyntaxError) {
       // An unclosed list is found at the end, on the last line, blank and comment lines included.
       {"a = { b = c\r\n\r\n# end\r\n", Unexpected(kWordOrClose, 3, 4)},
       {"a = {\r\n  b = {\r\n", Unexpected(kWordOrClose, 2, 4)},
-      {"a = { b = c }\nd = e\nf = g", Unexpected(kWord, 1, 1)},
-      {"a = {\n b = c\n", Unexpected(kWordOrClose, 1, 4)},
+      {"a = {\n b = c\n", Unexpected(kWordOrClose, 2, 4)},
       {"a = b\r\nc = \"d", UnclosedString(2)},
       {"a = { b = \"#\" }", UnclosedString(1)},
   };

@@ -21,22 +21,20 @@ constexpr std::array<bool, 256> MakeWordEnds() {
 }
 constexpr std::array<bool, 256> kWordEnds = MakeWordEnds();
 
-// The line that starts at pos, with pos moved past it and its CR LF: lines
-// end at CR LF only, so a lone CR or LF stays in the line.
+// The line that starts at pos, with pos moved past it and its line end: an
+// LF, with a CR right before it taken as part of the line end. A lone CR
+// stays in the line.
 std::string_view TakeLine(std::string_view text, std::size_t& pos) {
   const std::size_t start = pos;
-  for (std::size_t at = start; at < text.size();) {
-    const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
-    if (found == nullptr) break;
-    const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-    if (lf > start && text[lf - 1] == '\r') {
-      pos = lf + 1;
-      return text.substr(start, lf - 1 - start);
-    }
-    at = lf + 1;
+  const void* found = std::memchr(text.data() + start, '\n', text.size() - start);
+  if (found == nullptr) {
+    pos = text.size();
+    return text.substr(start);
   }
-  pos = text.size();
-  return text.substr(start);
+  std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  pos = end + 1;
+  if (end > start && text[end - 1] == '\r') --end;
+  return text.substr(start, end - start);
 }
 
 // The part of a line that holds elements: a "#" starts a comment even

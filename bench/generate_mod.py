@@ -14,6 +14,11 @@ files come in an order unrelated to the ids they hold.
 
 --chain-only writes only the chain: events with an id and one choice that
 triggers the next lower id, the highest one random, and nothing else.
+
+--large writes large events: a trigger of some 130 conditions, nested ones among them, and four
+choices of 45 commands each, as a generator of events might. --one-line
+writes each file as one line without a line end: no comments, and every
+event with a long description written out in place of a text key.
 """
 
 import argparse
@@ -44,10 +49,16 @@ COMMANDS_PROVINCE = ["addcore", "removecore", "revolt", "heretic", "capital"]
 COMMANDS_TAG = ["alliance", "war", "vassal", "dynastic", "breakdynastic", "inherit"]
 
 
+WORDS = ["the", "king", "of", "our", "realm", "has", "sent", "word", "that", "armies",
+         "gather", "near", "border", "and", "merchants", "fear", "for", "their", "ships"]
+
+
 class Mod:
-    def __init__(self, rng, count):
+    def __init__(self, rng, count, large=False, one_line=False):
         self.rng = rng
         self.count = count
+        self.large = large
+        self.one_line = one_line
         self.tags = self.make_tags(160)
         self.text_lines = []
 
@@ -110,8 +121,9 @@ class Mod:
 
     def event(self, event_id):
         r = self.rng
-        lines = ["#(%d) a synthetic event of the benchmark" % r.randint(1419, 1819),
-                 "event = {", "\tid = %d" % event_id]
+        lines = [] if self.one_line else [
+            "#(%d) a synthetic event of the benchmark" % r.randint(1419, 1819)]
+        lines += ["event = {", "\tid = %d" % event_id]
         top = event_id == FIRST_ID + self.count - 1
         if top or r.random() < 0.1:
             lines.append("\trandom = yes")
@@ -123,28 +135,31 @@ class Mod:
             lines.append("\tprovince = %d" % r.randint(1, 1500))
         name_key = "EVENTNAME%d" % event_id
         desc_key = "EVENTHIST%d" % event_id
-        lines.append('\tname = "%s" # a name' % name_key)
-        lines.append('\tdesc = "%s"' % desc_key)
+        lines.append('\tname = "%s"%s' % (name_key, "" if self.one_line else " # a name"))
         self.text_lines.append("%s;The event %d;;;;;;;;;;;x" % (name_key, event_id))
-        self.text_lines.append("%s;What happens in event %d, told at some length.;;;;;;;;;;;x"
-                               % (desc_key, event_id))
+        if self.one_line:
+            lines.append('\tdesc = "%s"' % " ".join(r.choices(WORDS, k=1800)))
+        else:
+            lines.append('\tdesc = "%s"' % desc_key)
+            self.text_lines.append("%s;What happens in event %d, told at some length.;;;;;;;;;;;x"
+                                   % (desc_key, event_id))
         if r.random() < 0.15:
             lines.append("\tdate = { day = %d month = %s year = %d }" % (
                 r.randint(1, 28), r.choice(["january", "may", "october"]), r.randint(1419, 1819)))
-        if r.random() < 0.8:
+        if self.large or r.random() < 0.8:
             lines.append("\ttrigger = {")
-            for _ in range(r.randint(1, 4)):
+            for _ in range(r.randint(125, 135) if self.large else r.randint(1, 4)):
                 lines.append("\t\t" + self.condition(1))
             lines.append("\t}")
         for index, key in enumerate(["action_a", "action_b", "action_c", "action_d"]
-                                    [:r.randint(2, 4)]):
+                                    [:4 if self.large else r.randint(2, 4)]):
             action_key = "ACTIONNAME%d%s" % (event_id, "ABCD"[index])
             self.text_lines.append("%s;Choice %s;;;;;;;;;;;x" % (action_key, "ABCD"[index]))
             lines.append("\t%s = {" % key)
             lines.append('\t\tname = "%s"' % action_key)
             if index == 0 and event_id > FIRST_ID:
                 lines.append("\t\tcommand = { type = trigger which = %d }" % (event_id - 1))
-            for _ in range(r.randint(1, 5)):
+            for _ in range(45 if self.large else r.randint(1, 5)):
                 lines.append("\t\t" + self.command())
             lines.append("\t}")
         lines.append("}")
@@ -166,17 +181,24 @@ def write(path, lines):
         out.write("\n".join(lines) + "\n")
 
 
+def write_one_line(path, lines):
+    with open(path, "w", encoding="ascii") as out:
+        out.write(" ".join(line.strip() for line in lines))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("outdir")
     parser.add_argument("--events", type=int, default=16380)
     parser.add_argument("--per-file", type=int, default=200)
     parser.add_argument("--chain-only", action="store_true")
+    parser.add_argument("--large", action="store_true")
+    parser.add_argument("--one-line", action="store_true")
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
 
     rng = random.Random(args.seed)
-    mod = Mod(rng, args.events)
+    mod = Mod(rng, args.events, args.large, args.one_line)
     events_dir = os.path.join(args.outdir, "Events")
     os.makedirs(events_dir, exist_ok=True)
 
@@ -188,7 +210,8 @@ def main():
         lines = []
         for event_id in range(start, min(start + args.per_file, FIRST_ID + args.events)):
             lines += mod.chain_event(event_id) if args.chain_only else mod.event(event_id)
-        write(os.path.join(events_dir, "events_%04d.txt" % position), lines)
+        (write_one_line if args.one_line else write)(
+            os.path.join(events_dir, "events_%04d.txt" % position), lines)
 
     write(os.path.join(args.outdir, "country.csv"), ["%s;x" % t for t in mod.tags] + ["END;"])
     text = ["# key;english;french;german;...", *("%s;Country %s;;;;;;;;;;;x" % (t, t)

@@ -7,6 +7,11 @@ For each mod: its input bytes, the events evcheck loaded, evcheck's wall time
 and peak memory, and the time cat takes to read the same files (the floor).
 Times are the best of RUNS runs, pinned to one core when taskset is there.
 Then the ratios the targets are stated in. Exits 1 when a target is missed.
+
+The targets go by the mod's name: a full mod of 16 380 events, and a mod of
+one big file ("large-file", "long-line"), whose peak may grow with the size
+of its input; a mod named for 16 380 events is also compared with the same
+mod of 8 190.
 """
 
 import os
@@ -16,9 +21,12 @@ import subprocess
 import sys
 import time
 
-TARGET_CAT_RATIO = 20.0
-TARGET_PEAK_MB = 100.0
-TARGET_DOUBLING = 2.3
+TARGET_CAT_RATIO = 5.0
+TARGET_PEAK_MB = 40.0
+TARGET_BIG_FILE_CAT_RATIO = 8.0
+TARGET_BIG_FILE_PEAK_FACTOR = 2.0  # times the input's size, plus TARGET_PEAK_MB
+BIG_FILE_MODS = ("large-file", "long-line")
+TARGET_DOUBLING = 2.1
 PIN = ["taskset", "-c", "0"] if shutil.which("taskset") else []
 
 
@@ -75,18 +83,24 @@ def main():
         events = int(loaded.group(1)) if loaded else -1
         if code != 0:
             print("%s: evcheck ended with exit code %d" % (name, code))
-        figures[name] = (wall, peak_kb / 1024.0, wall / cat_wall)
+        figures[name] = (wall, peak_kb / 1024.0, wall / cat_wall, size / 2.0**20)
         print("%-12s %10d %7d %10.3f %8.1f %9.4f %8.1f" % (name, size, events, wall,
                                                              peak_kb / 1024.0, cat_wall,
                                                              wall / cat_wall))
     missed = []
     print()
-    for name, (wall, peak_mb, ratio) in figures.items():
-        if name.endswith("16380"):
-            print("%s: %.1f times the cat time (target at most %.0f), peak %.1f MB "
-                  "(target at most %.0f)" % (name, ratio, TARGET_CAT_RATIO, peak_mb,
-                                             TARGET_PEAK_MB))
-            if ratio > TARGET_CAT_RATIO or peak_mb > TARGET_PEAK_MB:
+    for name, (wall, peak_mb, ratio, size_mb) in figures.items():
+        target = None
+        if name == "full-16380":
+            target = (TARGET_CAT_RATIO, TARGET_PEAK_MB)
+        elif name in BIG_FILE_MODS:
+            target = (TARGET_BIG_FILE_CAT_RATIO,
+                      TARGET_BIG_FILE_PEAK_FACTOR * size_mb + TARGET_PEAK_MB)
+        if target:
+            print("%s: %.1f times the cat time (target at most %.0f), peak %.1f MB, "
+                  "%.2f times the input (target at most %.0f MB)" % (
+                      name, ratio, target[0], peak_mb, peak_mb / size_mb, target[1]))
+            if ratio > target[0] or peak_mb > target[1]:
                 missed.append(name)
         half = name.replace("16380", "8190")
         if name.endswith("16380") and half in figures:

@@ -1,0 +1,111 @@
+// Arbitrary bytes as a whole mod: split at the marker below into
+// country.csv, text.csv and up to kMostEventFiles event files, then checked
+// from end to end (reference data, loading, the summary and every report
+// section) with the console in memory. An error of the mod ends a run with
+// exit code 1 and is expected; a crash, a leak, a sanitizer report, an
+// exception of another kind or a complete run without its last section is
+// a bug.
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/Run.h"
+#include "library/Console.h"
+#include "library/Cp866.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFileMarker = "\n~~~~\n";
+constexpr std::size_t kMostEventFiles = 8;
+
+std::vector<std::string_view> SplitAtMarkers(std::string_view bytes) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at; parts.size() < 2 + kMostEventFiles &&
+                       (at = bytes.find(kFileMarker)) != std::string_view::npos;) {
+    parts.push_back(bytes.substr(0, at));
+    bytes.remove_prefix(at + kFileMarker.size());
+  }
+  parts.push_back(bytes);
+  return parts;
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) std::abort();
+}
+
+// The mod's folder, current for the whole fuzzing session, and standard
+// output turned into a file in memory that is read back after each run.
+class FuzzMod {
+ public:
+  FuzzMod() {
+    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    pattern += "/evcheck-fuzz-mod-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    dir_ = pattern;
+    fs::current_path(dir_);
+    Console::Out().Flush();
+    int memory = memfd_create("console", 0);
+    if (memory < 0 || dup2(memory, STDOUT_FILENO) < 0) std::abort();
+    close(memory);
+  }
+  ~FuzzMod() { fs::remove_all(dir_); }
+
+  void Write(std::string_view bytes) {
+    fs::remove_all(dir_ / "Events");
+    std::vector<std::string_view> parts = SplitAtMarkers(bytes);
+    // Fewer parts leave a reference file missing, which a mod may do too.
+    const char* tables[] = {"country.csv", "text.csv"};
+    for (std::size_t i = 0; i < 2; ++i) {
+      fs::remove(dir_ / tables[i]);
+      if (i < parts.size()) WriteFile(dir_ / tables[i], parts[i]);
+    }
+    if (parts.size() > 2) fs::create_directory(dir_ / "Events");
+    for (std::size_t i = 2; i < parts.size(); ++i)
+      WriteFile(dir_ / "Events" / ("e" + std::to_string(i - 2) + ".txt"), parts[i]);
+  }
+
+  // What the run printed; the memory is emptied for the next one.
+  static std::string TakeOutput() {
+    Console::Out().Flush();
+    std::string output;
+    char buffer[65536];
+    lseek(STDOUT_FILENO, 0, SEEK_SET);
+    for (ssize_t n; (n = read(STDOUT_FILENO, buffer, sizeof buffer)) > 0;)
+      output.append(buffer, static_cast<std::size_t>(n));
+    if (ftruncate(STDOUT_FILENO, 0) != 0) std::abort();
+    lseek(STDOUT_FILENO, 0, SEEK_SET);
+    return output;
+  }
+
+ private:
+  fs::path dir_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static FuzzMod mod;
+  mod.Write(std::string_view(reinterpret_cast<const char*>(data), size));
+  int code = RunChecker();
+  std::string output = FuzzMod::TakeOutput();
+  if (code != 0 && code != 1) std::abort();
+  // A complete run prints every section, the last one included.
+  static const std::string lastSection =
+      std::string(Ru<"Содержит вложенные одноимённые скобки:">()) + "\r\n";
+  if (code == 0 && output.find(lastSection) == std::string::npos) std::abort();
+  return 0;
+}

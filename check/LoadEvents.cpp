@@ -65,6 +65,20 @@ std::vector<std::string> EventFileNames(const std::string& folder) {
   return names;
 }
 
+// Builds the event of a top-level block and adds it; false when the block
+// is faulty, after its error has been shown.
+bool AddEvent(const tBlock& block, tEventGathering& gathering) {
+  std::unique_ptr<tEvent> event;
+  try {
+    event = std::make_unique<tEvent>(block);
+  } catch (const ESException& error) {
+    ShowError(error);
+    return false;
+  }
+  gathering.Add(std::move(event));
+  return true;
+}
+
 // Builds the events of one file; the number of errors shown.
 int32_t LoadEventFile(const std::string& folder, const std::string& name,
                       tEventGathering& gathering) {
@@ -72,21 +86,12 @@ int32_t LoadEventFile(const std::string& folder, const std::string& name,
   out.Write(Ru<"Читается \"">()).Write(name).Write("\" ");
   out.Flush();  // so that a user sees progress on a large mod
   std::size_t countBefore = gathering.Count();
-  // Messages name the file as the game does; it is read where it really is.
-  std::unique_ptr<tBlockFile> blocks =
-      ParseBlockFile("Events\\" + name, folder + platform::PathSeparator() + name);
   int32_t errors = 0;
-  for (const tBlock& block : *blocks) {
-    std::unique_ptr<tEvent> event;
-    try {
-      event = std::make_unique<tEvent>(block);
-    } catch (const ESException& error) {
-      ShowError(error);
-      ++errors;
-      continue;
-    }
-    gathering.Add(std::move(event));
-  }
+  // Messages name the file as the game does; it is read where it really is.
+  VisitBlocks("Events\\" + name, folder + platform::PathSeparator() + name,
+              [&](const tBlock& block) {
+                if (!AddEvent(block, gathering)) ++errors;
+              });
   out.Write("- ").Write(static_cast<int64_t>(gathering.Count() - countBefore));
   out.WriteLine(Ru<" событий.">());
   return errors;

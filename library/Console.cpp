@@ -14,6 +14,13 @@ Console& Console::Out() {
 }
 
 Console& Console::Write(std::string_view text) {
+  // A text as long as the buffer goes out as it is, not copied in first: a
+  // report section can run to many megabytes.
+  if (text.size() >= kFlushAt) {
+    Flush();
+    platform::WriteStdout(text.data(), text.size());
+    return *this;
+  }
   buffer_ += text;
   if (buffer_.size() >= kFlushAt) Flush();
   return *this;

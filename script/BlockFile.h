@@ -35,6 +35,11 @@ class tBlockFile {
   tBlockList ListOf(const tBlock* blocks, std::size_t count) {
     return {count > 0 ? blocks_.Keep(blocks, count) : nullptr, static_cast<int16_t>(count)};
   }
+  // Drops the storage of every list kept so far; the text stays.
+  void DropLists() {
+    blocks_.Clear();
+    lists_.Clear();
+  }
 
   std::string fileName_;
   std::string text_;  // the file's bytes, keys lower-cased in place

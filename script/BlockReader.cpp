@@ -42,6 +42,22 @@ std::unique_ptr<tBlockFile> tFileParser::TakeBlocks() {
   return std::move(file_);
 }
 
+void tFileParser::DropBlocks() {
+  droppedTop_ += reading_.size();
+  reading_.clear();
+  file_->DropLists();
+}
+
+void tFileParser::Rewind() {
+  DropBlocks();
+  droppedTop_ = 0;
+  nextLine_ = 0;
+  pending_ = {};
+  endPending_ = false;
+  lineNo_ = 0;
+  Next();
+}
+
 bool tFileParser::ReadHead() {
   reading_.push_back({.File = &file_->FileName(),
                       .Key = LowerInPlace(curText_, file_->text_),
@@ -77,7 +93,7 @@ void tFileParser::CloseList() {
 
 void tFileParser::Place() const {
   const std::size_t first = open_.empty() ? 0 : open_.back() + 1;
-  const std::size_t index = reading_.size() - 1 - first;
+  const std::size_t index = reading_.size() - 1 - first + (open_.empty() ? droppedTop_ : 0);
   if (index >= static_cast<std::size_t>(MaxCollectionSize))
     RaiseCollectionError(-2, static_cast<int16_t>(index));
 }

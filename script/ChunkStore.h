@@ -20,7 +20,16 @@ class tChunkStore {
   tChunkStore(const tChunkStore&) = delete;
   tChunkStore& operator=(const tChunkStore&) = delete;
 
-  // A copy of count records in a row; it stays where it is until the store goes.
+  // Drops every record; the chunks to come keep the size reached, so that a
+  // store filled and dropped again and again does not start small each time.
+  void Clear() {
+    chunks_.clear();
+    next_ = nullptr;
+    room_ = 0;
+  }
+
+  // A copy of count records in a row; it stays where it is until the store
+  // goes or is cleared.
   T* Keep(const T* records, std::size_t count) {
     T* run = Take(count);
     std::copy_n(records, count, run);

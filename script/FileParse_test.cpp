@@ -185,6 +185,60 @@ TEST_F(FileParseTest, ListsHoldAtMostTheCollectionLimit) {
   }
 }
 
+namespace {
+
+// Every block, read whole or read twice one at a time; what is visited
+// before a file fails is left out, since nothing may be built from it.
+Outcome Visit(const std::string& path, std::size_t wholeTreeLimit) {
+  Outcome outcome;
+  std::string visited;
+  try {
+    VisitBlocks(
+        kScriptName, path,
+        [&](const tBlock& block) {
+          if (!visited.empty()) visited += ' ';
+          visited += Render(tBlockList(&block, 1));
+        },
+        wholeTreeLimit);
+    outcome.tree = visited;
+  } catch (const ESException& e) {
+    outcome.tree = visited;
+    outcome.error = MessageOf(e);
+    outcome.errorClass = e.ClassName();
+  }
+  return outcome;
+}
+
+}  // namespace
+
+TEST_F(FileParseTest, VisitBlocksSeesTheBlocksParseBlockFileBuilds) {
+  std::string full;
+  for (int i = 0; i < MaxCollectionSize; ++i) full += "k = v\r\n";
+  const std::string scripts[] = {
+      "",
+      "a = b",
+      "event = {\r\n  id = 1\r\n  trigger = { and = { a = b } }\r\n}\r\nevent = { id = 2 } x =",
+      "a = { b = c } d = { e = { f = g } } h = i",
+      // Errors after complete top-level blocks.
+      "a = { b = c }\r\nd = e\r\n}",
+      "a = { b = c }\r\nd = \"e",
+      "a = b\r\nc = {\r\n",
+      // The top level still holds at most the collection limit.
+      full,
+      full + "k = v",
+  };
+  for (const std::string& script : scripts) {
+    const std::string path = Write(script);
+    const Outcome parsed = Parse(path);
+    for (std::size_t limit : {std::size_t{0}, kWholeTreeLimit}) {
+      const Outcome visited = Visit(path, limit);
+      EXPECT_EQ(visited.tree, parsed.tree) << limit << " " << script.substr(0, 40);
+      EXPECT_EQ(visited.error, parsed.error) << limit << " " << script.substr(0, 40);
+      EXPECT_EQ(visited.errorClass, parsed.errorClass) << limit << " " << script.substr(0, 40);
+    }
+  }
+}
+
 // A block joins its list when it is complete, after the element that follows
 // it has been read: a fault found up to then wins over the full list.
 TEST_F(FileParseTest, AFullListFailsWhenItsNextBlockIsComplete) {

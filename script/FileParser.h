@@ -46,6 +46,17 @@ class tFileParser : public tSObject {
   bool ReadBlock();
   // The file with the top-level blocks read so far; the parser is done.
   std::unique_ptr<tBlockFile> TakeBlocks();
+  // The top-level block the last successful ReadBlock read; it lives until
+  // DropBlocks.
+  const tBlock& LastBlock() const { return reading_.back(); }
+  // Between top-level blocks: drops every block read so far. The blocks read
+  // later are counted on from them, so the top level still holds at most the
+  // collection limit.
+  void DropBlocks();
+  // Drops every block read so far and makes the file's first element current
+  // again, to read the file once more.
+  void Rewind();
+  std::size_t TextSize() const { return text_.size(); }
 
   const std::string& FileName() const { return file_->FileName(); }
   int32_t LineNo() const { return lineNo_; }
@@ -80,4 +91,5 @@ class tFileParser : public tSObject {
   // children are thus always together at the end when it closes.
   std::vector<tBlock> reading_;
   std::vector<std::size_t> open_;  // the places in reading_ of the blocks whose lists are open
+  std::size_t droppedTop_ = 0;     // top-level blocks read before reading_[0]
 };

@@ -5,8 +5,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "library/Console.h"
-#include "library/Cp866.h"
 #include "library/Errors.h"
 #include "reference/ModFiles.h"
 #include "script/FileParse.h"
@@ -66,13 +64,13 @@ std::vector<std::string> EventFileNames(const std::string& folder) {
 }
 
 // Builds the event of a top-level block and adds it; false when the block
-// is faulty, after its error has been shown.
-bool AddEvent(const tBlock& block, tEventGathering& gathering) {
+// is faulty, after its error has been told.
+bool AddEvent(const tBlock& block, tEventGathering& gathering, tFindings& findings) {
   std::unique_ptr<tEvent> event;
   try {
     event = std::make_unique<tEvent>(block);
   } catch (const ESException& error) {
-    ShowError(error);
+    findings.EventError(error);
     return false;
   }
   gathering.Add(std::move(event));
@@ -81,35 +79,29 @@ bool AddEvent(const tBlock& block, tEventGathering& gathering) {
 
 // Builds the events of one file; the number of errors shown.
 int32_t LoadEventFile(const std::string& folder, const std::string& name,
-                      tEventGathering& gathering) {
-  Console& out = Console::Out();
-  out.Write(Ru<"Читается \"">()).Write(name).Write("\" ");
-  out.Flush();  // so that a user sees progress on a large mod
+                      tEventGathering& gathering, tFindings& findings) {
+  findings.ReadingEventFile(name, folder + "/" + name);
   std::size_t countBefore = gathering.Count();
   int32_t errors = 0;
   // Messages name the file as the game does; it is read where it really is.
   VisitBlocks("Events\\" + name, folder + platform::PathSeparator() + name,
               [&](const tBlock& block) {
-                if (!AddEvent(block, gathering)) ++errors;
+                if (!AddEvent(block, gathering, findings)) ++errors;
               });
-  out.Write("- ").Write(static_cast<int64_t>(gathering.Count() - countBefore));
-  out.WriteLine(Ru<" событий.">());
+  findings.EventFileRead(static_cast<int64_t>(gathering.Count() - countBefore));
   return errors;
 }
 
 }  // namespace
 
-std::unique_ptr<tEventCollection> LoadEvents() {
+std::unique_ptr<tEventCollection> LoadEvents(tFindings& findings) {
   auto events = std::make_unique<tEventCollection>();
   tEventGathering gathering(*events);
   int32_t errors = 0;
   std::string folder = ResolveEntryName(".", "Events", true);
   for (const std::string& name : EventFileNames(folder))
-    errors += LoadEventFile(folder, name, gathering);
+    errors += LoadEventFile(folder, name, gathering, findings);
   gathering.Settle();
-  Console& out = Console::Out();
-  out.Write(Ru<"Всего событий - ">()).Write(int64_t{events->Count()}).WriteLine();
-  if (errors > 0) out.Write(Ru<"Ошибок - ">()).Write(int64_t{errors}).WriteLine();
-  out.WriteLine();
+  findings.EventsLoaded(events->Count(), errors);
   return events;
 }

@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "check/EventSet.h"
+#include "check/Findings.h"
 
 // Reads every "*.txt" file of the Events folder of the current directory in
-// listing order, builds one event per top-level block and prints a progress
-// line per file and the totals. A faulty event is shown, counted and
+// listing order, builds one event per top-level block and tells findings
+// each file and the totals. A faulty event is told, counted and
 // skipped; of events sharing an id the first one read stays. A file that
 // cannot be read or parsed, or an event set that would overflow, raises.
-std::unique_ptr<tEventCollection> LoadEvents();
+std::unique_ptr<tEventCollection> LoadEvents(tFindings& findings);

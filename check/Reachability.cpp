@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
-#include "library/Console.h"
-#include "library/Cp866.h"
 #include "library/ScriptValues.h"
 
 namespace {
@@ -85,38 +82,18 @@ std::vector<bool> EventsTriggered(const EventIndex& index) {
   return triggered;
 }
 
-// One group line: the heading and "id, " for each event that cannot happen
-// and whose triggered mark is as asked; then its total. Returns the total.
-int64_t PrintGroup(std::string_view heading, const EventIndex& index,
-                   const std::vector<bool>& canHappen, const std::vector<bool>& triggered,
-                   bool wantTriggered) {
-  Console& out = Console::Out();
-  out.Write(heading);
-  int64_t count = 0;
-  for (int i = 0; i < index.Count(); ++i)
-    if (!canHappen[i] && triggered[i] == wantTriggered) {
-      out.Write(int64_t{index.At(i).Id}).Write(", ");
-      ++count;
-    }
-  out.WriteLine();
-  out.Write(Ru<"Всего - ">()).Write(count).WriteLine();
-  return count;
-}
-
 }  // namespace
 
-void PrintReachability(const tEventCollection& events) {
+tReachability Reachability(const tEventCollection& events) {
   EventIndex index(events);
   std::vector<bool> canHappen = EventsThatCanHappen(index);
-  auto possible = static_cast<int64_t>(std::count(canHappen.begin(), canHappen.end(), true));
-  Console& out = Console::Out();
-  out.Write(Ru<"Могут случиться - ">()).Write(possible).WriteLine();
-  if (possible >= index.Count()) return;
-
+  tReachability summary;
+  summary.Events = index.Count();
+  summary.CanHappen = static_cast<int64_t>(std::count(canHappen.begin(), canHappen.end(), true));
+  if (summary.CanHappen >= summary.Events) return summary;
   std::vector<bool> triggered = EventsTriggered(index);
-  out.WriteLine(Ru<"Не могут случиться:">());
-  int64_t untriggered = PrintGroup(Ru<"Нетриггеримые: ">(), index, canHappen, triggered, false);
-  int64_t triggeredOnly = PrintGroup(Ru<"Триггеримые: ">(), index, canHappen, triggered, true);
-  out.Write(Ru<"Всего - ">()).Write(untriggered + triggeredOnly).WriteLine();
-  out.WriteLine();
+  for (int i = 0; i < index.Count(); ++i)
+    if (!canHappen[i])
+      (triggered[i] ? summary.TriggeredOnly : summary.Untriggered).push_back(&index.At(i));
+  return summary;
 }

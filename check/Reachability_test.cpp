@@ -14,7 +14,7 @@ std::string Triggers(int target) {
 
 std::string SummaryOf(const std::string& script) {
   std::unique_ptr<tEventCollection> events = EventsOf(script);
-  return ConsoleOutputOf([&] { PrintReachability(*events); });
+  return ReportOf([&](tFindings& report) { report.Summary(Reachability(*events)); });
 }
 
 }  // namespace

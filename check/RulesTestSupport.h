@@ -3,19 +3,16 @@
 // from script text, reference data, and what the console printed.
 
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "check/EventSet.h"
+#include "check/Findings.h"
+#include "check/ReportPrinter.h"
 #include "check/SectionRules.h"
 #include "library/Console.h"
 #include "library/Cp866.h"
@@ -35,23 +32,10 @@ inline std::string WithCrLf(std::string_view text) {
   return out;
 }
 
-// The event set of a script, parsed from a temporary file as the loader
-// parses an event file. A block that is no valid event fails the test's
-// setup by raising.
+// The event set of a script, parsed as the loader parses an event file. A
+// block that is no valid event fails the test's setup by raising.
 inline std::unique_ptr<tEventCollection> EventsOf(std::string_view script) {
-  char path[] = "/tmp/evcheck-rules-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) throw std::runtime_error("no temporary file");
-  close(fd);
-  std::ofstream(path, std::ios::binary) << WithCrLf(script);
-  std::unique_ptr<tBlockFile> blocks;
-  try {
-    blocks = ParseBlockFile("t.txt", path);
-  } catch (...) {
-    unlink(path);
-    throw;
-  }
-  unlink(path);
+  std::unique_ptr<tBlockFile> blocks = ParseBlockText("t.txt", WithCrLf(script));
   auto events = std::make_unique<tEventCollection>();
   for (const tBlock& block : *blocks) {
     auto event = std::make_unique<tEvent>(block);
@@ -75,36 +59,15 @@ inline std::unique_ptr<tStrings> TextKeysOf(const std::vector<std::string>& keys
   return textKeys;
 }
 
-// Standard output goes to a temporary file while this lives.
-class StdoutCapture {
- public:
-  StdoutCapture() : capture_(tmpfile()), saved_(dup(1)) {
-    Console::Out().Flush();
-    fflush(stdout);
-    dup2(fileno(capture_), 1);
-  }
-  ~StdoutCapture() {
-    Console::Out().Flush();
-    dup2(saved_, 1);
-    close(saved_);
-    fclose(capture_);
-  }
-  FILE* File() const { return capture_; }
-
- private:
-  FILE* capture_;
-  int saved_;
-};
-
-// What print wrote to the console, in the bytes that reach standard output.
-inline std::string ConsoleOutputOf(const std::function<void()>& print) {
-  StdoutCapture capture;
-  print();
-  Console::Out().Flush();
+// What the exact report printed for the findings that tell produced.
+inline std::string ReportOf(const std::function<void(tFindings&)>& tell) {
   std::string bytes;
-  FILE* file = capture.File();
-  rewind(file);
-  for (int c; (c = fgetc(file)) != EOF;) bytes += static_cast<char>(c);
+  {
+    Console console(bytes);
+    tReportPrinter report(console, ExactReportStyle());
+    tell(report);
+    console.Flush();
+  }
   return bytes;
 }
 

@@ -5,9 +5,8 @@
 #include "check/EventSet.h"
 #include "check/LoadEvents.h"
 #include "check/Reachability.h"
-#include "check/Report.h"
 #include "check/SectionRules.h"
-#include "library/Console.h"
+#include "check/Sections.h"
 #include "library/Errors.h"
 #include "reference/CfgParse.h"
 #include "reference/TagSet.h"
@@ -17,29 +16,29 @@ namespace {
 // The main procedure. What it creates is owned here and freed on the way
 // out, also when an error ends the run; the error then leaves with nothing
 // left behind.
-void MainProcedure() {
+void MainProcedure(tFindings& findings) {
   tReferenceData reference;
-  reference.LoadReferenceData();
-  std::unique_ptr<tEventCollection> events = LoadEvents();
+  reference.LoadReferenceData(findings);
+  std::unique_ptr<tEventCollection> events = LoadEvents(findings);
   tKnownIds knownIds(*events);
-  PrintReachability(*events);
+  findings.Summary(Reachability(*events));
   tTagSet knownTags(*reference.Countries());
   RuleContext context;
   context.KnownIds = &knownIds;
   context.KnownTags = &knownTags;
   context.TextKeys = reference.TextKeys();
-  PrintSections(*events, context);
+  ReportSections(*events, context, findings);
 }
 
 }  // namespace
 
-int RunChecker() {
+int RunChecker(tFindings& findings) {
   try {
-    MainProcedure();
+    MainProcedure(findings);
   } catch (const ESException& error) {
-    ShowError(error);
+    findings.RunEnded(error);
     return 1;
   }
-  Console::Out().Flush();
+  findings.RunCompleted();
   return 0;
 }

@@ -1,4 +1,6 @@
 #pragma once
 
-// The whole check run; the exit code of the process.
-int RunChecker();
+#include "check/Findings.h"
+
+// The whole check run, told to findings; the exit code of the process.
+int RunChecker(tFindings& findings);

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 
+#include "check/ReportPrinter.h"
 #include "check/Run.h"
+#include "library/Console.h"
 #include "library/Errors.h"
 #include "library/FileInfo.h"
 #include "library/HMemTest.h"
@@ -38,10 +40,11 @@ int main() {
   try {
     tUnit logPrint(&StartLogPrint, &FinishLogPrint);
     tUnit leakReport(&StartHMemTest, &FinishHMemTest);
-    return RunChecker();
+    tReportPrinter report(Console::Out(), ExactReportStyle());
+    return RunChecker(report);
   } catch (const ESException& error) {
     // Only a unit's start-up gets here: the run handles its own errors.
-    ShowError(error);
+    ShowError(error, Console::Out());
     return 1;
   }
 }

@@ -18,7 +18,7 @@ Console& Console::Write(std::string_view text) {
   // report section can run to many megabytes.
   if (text.size() >= kFlushAt) {
     Flush();
-    platform::WriteStdout(text.data(), text.size());
+    Emit(text);
     return *this;
   }
   buffer_ += text;
@@ -37,6 +37,13 @@ Console& Console::WriteLine(std::string_view text) {
 }
 
 void Console::Flush() {
-  platform::WriteStdout(buffer_.data(), buffer_.size());
+  Emit(buffer_);
   buffer_.clear();
+}
+
+void Console::Emit(std::string_view bytes) {
+  if (memory_ != nullptr)
+    memory_->append(bytes);
+  else
+    platform::WriteStdout(bytes.data(), bytes.size());
 }

@@ -8,8 +8,13 @@
 
 class Console {
  public:
-  // The one console of the program; flushed at exit.
+  // The program's standard output; flushed at exit. Only the program's entry
+  // reaches for it: everything else writes to the console it is given.
   static Console& Out();
+  // A console whose text is appended to memory when flushed.
+  explicit Console(std::string& memory) : memory_(&memory) {}
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
   // What ends every line of console text.
   static constexpr std::string_view LineEnd = "\r\n";
 
@@ -22,5 +27,7 @@ class Console {
 
  private:
   Console() = default;
+  void Emit(std::string_view bytes);
   std::string buffer_;
+  std::string* memory_ = nullptr;  // standard output when null
 };

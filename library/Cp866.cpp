@@ -36,19 +36,6 @@ std::string MapBytes(std::string_view text, const unsigned char (&table)[256]) {
 
 char OrQuestionMark(int b) { return b < 0 ? '?' : static_cast<char>(b); }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string Utf8ToCp866(std::string_view utf8) {
@@ -71,13 +58,34 @@ std::string Cp866ToUtf8(std::string_view cp866) {
   return out;
 }
 
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+char32_t Cp1251ToUnicode(unsigned char byte) {
+  return byte < 0x80 ? byte : byte >= 0xC0 ? 0x410 + (byte - 0xC0) : kCp1251High[byte - 0x80];
+}
+
 std::string Cp1251ToCp866(std::string_view cp1251) {
   std::string out(cp1251);
   for (char& c : out) {
     auto b = static_cast<unsigned char>(c);
     if (b < 0x80) continue;
-    char32_t cp = b >= 0xC0 ? 0x410 + (b - 0xC0) : kCp1251High[b - 0x80];
-    c = OrQuestionMark(Cp866FromUnicode(cp));
+    c = OrQuestionMark(Cp866FromUnicode(Cp1251ToUnicode(b)));
   }
   return out;
 }

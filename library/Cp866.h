@@ -53,6 +53,12 @@ std::string Utf8ToCp866(std::string_view utf8);
 // The inverse, for tests and tools that show code page 866 text as UTF-8.
 std::string Cp866ToUtf8(std::string_view cp866);
 
+// Appends a code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
+// The code point of a code page 1251 byte; U+FFFD for the one unassigned byte.
+char32_t Cp1251ToUnicode(unsigned char byte);
+
 // Code page 1251 (the ANSI code page of the game's home systems) to code page
 // 866, byte by byte; "?" where 866 has no equivalent.
 std::string Cp1251ToCp866(std::string_view cp1251);

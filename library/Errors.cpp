@@ -34,6 +34,28 @@ EError EError::CreateFmt(std::string_view format, std::initializer_list<FormatAr
   return Create(Format(format, args));
 }
 
+EError EError::CreateFmt(const tMessage& text, std::span<const FormatArg> args) {
+  EError error = Create(Format(text.Ru, args));
+  error.Text = &text;
+  for (const FormatArg& arg : args) {
+    if (arg.IsNumber())
+      error.Args.emplace_back(arg.Number());
+    else
+      error.Args.emplace_back(std::string(arg.Text()));
+  }
+  tPositionArgs position = PositionArgsOf(text.Ru);
+  if (position.File >= 0 && static_cast<std::size_t>(position.File + 1) < args.size()) {
+    error.At(args[position.File].Text(), static_cast<int32_t>(args[position.File + 1].Number()));
+  }
+  return error;
+}
+
+EError& EError::At(std::string_view file, int32_t line) {
+  File = file;
+  Line = line;
+  return *this;
+}
+
 EError& EError::SetRaiseOptions(uint8_t options) {
   LogOnRaise = (options & 1) != 0;
   return *this;
@@ -74,8 +96,7 @@ std::string ErrorDescription(const ESException& error, const void* address) {
   return text;
 }
 
-void ShowError(const ESException& error) {
-  Console& console = Console::Out();
+void ShowError(const ESException& error, Console& console) {
   console.Flush();
   std::string text = ErrorDescription(error, error.RaiseAddress);
   std::erase(text, '\3');

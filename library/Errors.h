@@ -12,8 +12,17 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "library/Format.h"
+#include "library/Messages.h"
+
+class Console;
+
+// An argument a message was made with, kept so that the message can be shown
+// again in another language or encoding.
+using tMessageArg = std::variant<std::string, int64_t>;
 
 class ESException : public std::exception {
  public:
@@ -30,6 +39,14 @@ class ESException : public std::exception {
   bool RaisedInHandler = false;
   int32_t OSErrorCode = 0;
   const void* RaiseAddress = nullptr;
+
+  // What the message was made of, when it came from a catalog entry.
+  const tMessage* Text = nullptr;
+  std::vector<tMessageArg> Args;
+  // The file the error is about (as messages name it) and its line; an
+  // empty file and line 0 when the error is about no script place.
+  std::string File;
+  int32_t Line = 0;
 };
 
 class EError : public ESException {
@@ -37,7 +54,16 @@ class EError : public ESException {
   // An empty message becomes the default text; LogOnRaise is cleared.
   static EError Create(std::string message);
   static EError CreateFmt(std::string_view format, std::initializer_list<FormatArg> args);
+  // The Russian text of the entry filled in; the entry, the arguments and an
+  // inline position are kept with the error.
+  static EError CreateFmt(const tMessage& text, std::span<const FormatArg> args);
+  static EError CreateFmt(const tMessage& text, std::initializer_list<FormatArg> args) {
+    return CreateFmt(text, std::span<const FormatArg>(args.begin(), args.size()));
+  }
   EError& SetRaiseOptions(uint8_t options);
+  // The script place the error is about, for a message whose position
+  // argument is a ready text.
+  EError& At(std::string_view file, int32_t line);
   const char* ClassName() const override { return "EError"; }
 
  private:
@@ -81,4 +107,4 @@ template <class Error>
 // The text that shows an error: its message and the service lines.
 std::string ErrorDescription(const ESException& error, const void* address);
 // Writes the description to the console (pending output first), then an empty line.
-void ShowError(const ESException& error);
+void ShowError(const ESException& error, Console& console);

@@ -72,7 +72,7 @@ std::string Convert(const Spec& spec, const FormatArg& arg) {
 
 }  // namespace
 
-std::string Format(std::string_view format, std::initializer_list<FormatArg> args) {
+std::string Format(std::string_view format, std::span<const FormatArg> args) {
   std::string out;
   out.reserve(format.size() + 32);
   auto next = args.begin();

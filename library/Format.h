@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ class FormatArg {
   FormatArg(const void* address)
       : kind_(Kind::Number), number_(static_cast<int64_t>(reinterpret_cast<uintptr_t>(address))) {}
 
+  bool IsNumber() const { return kind_ == Kind::Number; }
   std::string_view Text() const;
   int64_t Number() const { return kind_ == Kind::Number ? number_ : 0; }
 
@@ -36,7 +38,10 @@ class FormatArg {
   int64_t number_ = 0;
 };
 
-std::string Format(std::string_view format, std::initializer_list<FormatArg> args = {});
+std::string Format(std::string_view format, std::span<const FormatArg> args);
+inline std::string Format(std::string_view format, std::initializer_list<FormatArg> args = {}) {
+  return Format(format, std::span<const FormatArg>(args.begin(), args.size()));
+}
 
 // The decimal form of a number, with a minus sign and no padding.
 std::string IntToStr(int64_t value);

@@ -1,5 +1,6 @@
 #include "library/InPage.h"
 
+#include "library/Console.h"
 #include "library/Cp866.h"
 #include "library/Platform.h"
 
@@ -17,7 +18,7 @@ void tInPageFault::Fault(const void* address) {
   EExternalException error(InPageMessage());
   error.RaiseAddress = address;
   NotifyRaise(error);
-  ShowError(error);
+  ShowError(error, Console::Out());
   exit_(InPageExitCode);
 }
 

@@ -101,7 +101,9 @@ void tDosStream::Error(int16_t status, int16_t) {
   message += '\r';
   message += Format(Ru<"(cтатус потока %d, ошибка ос %s).">(),
                     {status, OsErrorText(platform::LastOsError())});
-  Raise(EStreamException(std::move(message), status, 0));
+  EStreamException error(std::move(message), status, 0);
+  error.File = fileName_;
+  Raise(std::move(error));
 }
 
 void tDosStream::Refill() {

@@ -4,15 +4,14 @@
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
+#include "model/ModelMessages.h"
 
 // A choice written as a plain value has no sub-blocks to read; it is refused
 // with the prefix of the other choice messages, so that whoever filters the
 // output for them finds this one too.
-tAction::tAction(const tBlock& block) {
+tAction::tAction(const tBlock& block) : Line(block.Line) {
   if (!block.Compound)
-    Raise(EError::CreateFmt(Ru<"Некорректный вариант выбоора в событии: Блок варианта - не "
-                               "составной. Файл \"%s\", строка %d.">(),
-                            {block.FileName(), block.Line})
+    Raise(EError::CreateFmt(model_messages::kChoiceNotCompound, {block.FileName(), block.Line})
               .SetRaiseOptions(1));
   // Room for exactly the commands, so that the list takes its memory once.
   const tBlockList& parts = *block.Children;
@@ -24,9 +23,7 @@ tAction::tAction(const tBlock& block) {
     } else if (part.Key == "command") {
       Commands.Insert(tCommand(part));
     } else {
-      Raise(EError::CreateFmt(Ru<"Некорректный вариант выбоора в событии: Неизвестный вложенный "
-                                 "блок - \"%s\".Файл \"%s\", строка %d.">(),
-                              {part.Key, part.FileName(), part.Line})
+      Raise(EError::CreateFmt(model_messages::kChoiceKey, {part.Key, part.FileName(), part.Line})
                 .SetRaiseOptions(1));
     }
   }
@@ -34,14 +31,10 @@ tAction::tAction(const tBlock& block) {
 
 void tAction::TakeName(const tBlock& part) {
   if (!Name.empty())
-    Raise(EError::CreateFmt(Ru<"Некорректный вариант выбоора в событии: Имя указано дважды. Файл "
-                               "\"%s\", строка %d.">(),
-                            {part.FileName(), part.Line})
+    Raise(EError::CreateFmt(model_messages::kChoiceNameTwice, {part.FileName(), part.Line})
               .SetRaiseOptions(1));
   if (part.Compound)
-    Raise(EError::CreateFmt(Ru<"Некорректный вариант выбоора в событии: Блок имени - составной. "
-                               "Файл \"%s\", строка %d.">(),
-                            {part.FileName(), part.Line})
+    Raise(EError::CreateFmt(model_messages::kChoiceNameCompound, {part.FileName(), part.Line})
               .SetRaiseOptions(1));
   Name = part.Value;
 }

@@ -15,6 +15,7 @@ class tAction : public tSObject {
 
   std::string Name;  // the text key as written, quotes kept; empty when not given
   tValueList<tCommand> Commands;
+  int32_t Line = 0;  // of the choice's key
 
  private:
   void TakeName(const tBlock& part);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "library/Errors.h"
+#include "library/Messages.h"
 #include "library/ScriptValues.h"
 #include "script/Block.h"
 
@@ -10,4 +14,14 @@
 // building the model.
 inline std::string WhereOf(const tBlock& block) {
   return Where(block.FileName(), block.Line);
+}
+
+// Raises a message whose last argument is the position of the block, with
+// the block's file and line kept in the error.
+[[noreturn]] inline void RaiseAtBlock(const tMessage& text, std::initializer_list<FormatArg> args,
+                                      const tBlock& at) {
+  const std::string where = WhereOf(at);
+  std::vector<FormatArg> all(args);
+  all.emplace_back(where);
+  Raise(EError::CreateFmt(text, all).At(at.FileName(), at.Line).SetRaiseOptions(1));
 }

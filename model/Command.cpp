@@ -8,6 +8,7 @@
 #include "library/Errors.h"
 #include "library/ScriptValues.h"
 #include "model/BlockWhere.h"
+#include "model/ModelMessages.h"
 
 namespace {
 
@@ -113,16 +114,13 @@ CommandTexts CollectParams(const tBlock& block) {
                              : param.Key == "value" ? &texts.Value
                                                     : nullptr;
     if (text == nullptr)
-      Raise(
-          EError::CreateFmt(Ru<"Некорректный параметр команды - \"%s\". Файл \"%s\", строка %d.">(),
-                            {param.Key, param.FileName(), param.Line})
-              .SetRaiseOptions(1));
+      Raise(EError::CreateFmt(model_messages::kCommandParamKey,
+                              {param.Key, param.FileName(), param.Line})
+                .SetRaiseOptions(1));
     if (!text->empty())
-      Raise(
-          EError::CreateFmt(
-              Ru<"Некорректная команда: параметр \"%s\" указан дважды. Файл \"%s\", строка %d.">(),
-              {param.Key, param.FileName(), param.Line})
-              .SetRaiseOptions(1));
+      Raise(EError::CreateFmt(model_messages::kCommandParamTwice,
+                              {param.Key, param.FileName(), param.Line})
+                .SetRaiseOptions(1));
     *text = param.Value;
   }
   return texts;
@@ -130,22 +128,16 @@ CommandTexts CollectParams(const tBlock& block) {
 
 void CheckPresence(ParamRule rule, std::string_view name, std::string_view text,
                    const tBlock& block) {
-  std::string_view must;
-  if (rule == ParamRule::Required && text.empty()) must = Ru<"присутствовать">();
-  if (rule == ParamRule::Forbidden && !text.empty()) must = Ru<"отсутствовать">();
-  if (!must.empty())
-    Raise(EError::CreateFmt(Ru<"Некорректная команда: параметр \"%s\" должен %s. %s">(),
-                            {name, must, WhereOf(block)})
-              .SetRaiseOptions(1));
+  const tMessage* fault = nullptr;
+  if (rule == ParamRule::Required && text.empty()) fault = &model_messages::kCommandParamMissing;
+  if (rule == ParamRule::Forbidden && !text.empty())
+    fault = &model_messages::kCommandParamForbidden;
+  if (fault != nullptr) RaiseAtBlock(*fault, {name}, block);
 }
 
 int32_t ReadCommandNumber(std::string_view text, const tBlock& block) {
   int32_t value = 0;
-  if (!TryScriptInt(text, value))
-    Raise(EError::CreateFmt(
-              Ru<"Некорректное значение параметра команды - \"%s\". Ожидается число. %s">(),
-              {text, WhereOf(block)})
-              .SetRaiseOptions(1));
+  if (!TryScriptInt(text, value)) RaiseAtBlock(model_messages::kCommandNumber, {text}, block);
   return value;
 }
 
@@ -189,10 +181,9 @@ void Store(tCommand& command, Into field, std::string_view text, const tBlock& b
 
 // The faults of single parameter blocks name those blocks; every later
 // message names the command block.
-tCommand::tCommand(const tBlock& block) {
+tCommand::tCommand(const tBlock& block) : Line(block.Line) {
   if (!block.Compound)
-    Raise(EError::CreateFmt(Ru<"Блок команды должен быть составным. Файл \"%s\", строка %d.">(),
-                            {block.FileName(), block.Line})
+    Raise(EError::CreateFmt(model_messages::kCommandNotCompound, {block.FileName(), block.Line})
               .SetRaiseOptions(1));
   CommandTexts texts = CollectParams(block);
   Kind = LookupCommandKind(texts.Type, block);

@@ -20,6 +20,7 @@ class tCommand : public tSObject {
   int32_t Province = 0;
   int32_t Number2 = 0;
   int32_t Number = 0;  // an event id for "trigger" and "sleepevent"
+  int32_t Line = 0;    // of the "command" key
   CommandKind Kind = CommandKind::None;
   ReligionKind Religion{};
   PolicyKind Policy{};

@@ -8,6 +8,7 @@
 #include "library/Errors.h"
 #include "library/ScriptValues.h"
 #include "model/KeywordTable.h"
+#include "model/ModelMessages.h"
 
 namespace {
 
@@ -23,21 +24,19 @@ int32_t MonthNumber(std::string_view name) {
 }
 
 // The messages about a part name the date block, not the part's own line.
-[[noreturn]] void RaiseAtDate(std::string_view format, const tBlock& date) {
+[[noreturn]] void RaiseAtDate(const tMessage& format, const tBlock& date) {
   Raise(EError::CreateFmt(format, {date.FileName(), date.Line}).SetRaiseOptions(1));
 }
 
-[[noreturn]] void RaiseAtDate(std::string_view format, std::string_view text, const tBlock& date) {
+[[noreturn]] void RaiseAtDate(const tMessage& format, std::string_view text, const tBlock& date) {
   Raise(EError::CreateFmt(format, {text, date.FileName(), date.Line}).SetRaiseOptions(1));
 }
 
 }  // namespace
 
 tDate::tDate(const tBlock& block) {
-  if (!block.Compound)
-    RaiseAtDate(Ru<"Блок даты - не составной. Файл \"%s\", строка %d.">(), block);
-  if (block.Children->Count() == 0)
-    RaiseAtDate(Ru<"Пустой блок даты. Файл \"%s\", строка %d.">(), block);
+  if (!block.Compound) RaiseAtDate(model_messages::kDateNotCompound, block);
+  if (block.Children->Count() == 0) RaiseAtDate(model_messages::kDateEmpty, block);
   for (const tBlock& part : *block.Children) {
     if (part.Key == "day") {
       ReadDay(part.Value, block);
@@ -46,34 +45,25 @@ tDate::tDate(const tBlock& block) {
     } else if (part.Key == "year") {
       ReadYear(part.Value, block);
     } else {
-      Raise(
-          EError::CreateFmt(Ru<"Некорректный параметр в дате - \"%s\". Файл \"%s\", строка %d.">(),
-                            {part.Key, part.FileName(), part.Line})
-              .SetRaiseOptions(1));
+      Raise(EError::CreateFmt(model_messages::kDateKey, {part.Key, part.FileName(), part.Line})
+                .SetRaiseOptions(1));
     }
   }
 }
 
 // 0 means "not given", so a part whose first value was 0 may come again.
 void tDate::ReadDay(std::string_view text, const tBlock& date) {
-  if (Day != 0)
-    RaiseAtDate(Ru<"Некорректная дата: день указан дважды. Файл \"%s\", строка %d.">(), date);
-  if (!TryScriptInt(text, Day))
-    RaiseAtDate(Ru<"Некорректный день в дате - \"%s\". Файл \"%s\", строка %d.">(), text, date);
+  if (Day != 0) RaiseAtDate(model_messages::kDayTwice, date);
+  if (!TryScriptInt(text, Day)) RaiseAtDate(model_messages::kBadDay, text, date);
 }
 
 void tDate::ReadMonth(std::string_view name, const tBlock& date) {
-  if (Month != 0)
-    RaiseAtDate(Ru<"Некорректная дата: месяц указан дважды. Файл \"%s\", строка %d.">(), date);
+  if (Month != 0) RaiseAtDate(model_messages::kMonthTwice, date);
   Month = MonthNumber(name);
-  if (Month == 0)
-    RaiseAtDate(Ru<"Некорректный месяц в дате - \"%s\". Файл \"%s\", строка %d.">(),
-                LowerCase866(name), date);
+  if (Month == 0) RaiseAtDate(model_messages::kBadMonth, LowerCase866(name), date);
 }
 
 void tDate::ReadYear(std::string_view text, const tBlock& date) {
-  if (Year != 0)
-    RaiseAtDate(Ru<"Некорректная дата: год указан дважды. Файл \"%s\", строка %d.">(), date);
-  if (!TryScriptInt(text, Year))
-    RaiseAtDate(Ru<"Некорректный год в дате - \"%s\". Файл \"%s\", строка %d.">(), text, date);
+  if (Year != 0) RaiseAtDate(model_messages::kYearTwice, date);
+  if (!TryScriptInt(text, Year)) RaiseAtDate(model_messages::kBadYear, text, date);
 }

@@ -7,6 +7,7 @@
 #include "library/Errors.h"
 #include "library/ScriptValues.h"
 #include "model/KeywordTable.h"
+#include "model/ModelMessages.h"
 
 namespace {
 
@@ -42,26 +43,21 @@ constexpr tKeywordTable kEventKeys(kEventKeyWords);
 int32_t ReadEventNumber(std::string_view text, std::string_view fileName, int32_t line) {
   int32_t value = 0;
   if (!TryScriptInt(text, value))
-    Raise(EError::CreateFmt(Ru<"Некорректное значение параметра - \"%s\". Ожидается число. Файл "
-                               "\"%s\", строка %d.">(),
-                            {text, fileName, line})
-              .SetRaiseOptions(1));
+    Raise(
+        EError::CreateFmt(model_messages::kEventNumber, {text, fileName, line}).SetRaiseOptions(1));
   return value;
 }
 
 uint8_t ReadYesNo(std::string_view text, std::string_view fileName, int32_t line) {
   uint8_t code = YesNoCode(text);
   if (code == 0)
-    Raise(EError::CreateFmt(Ru<"Некорректное значение параметра - \"%s\". Ожидается \"yes\" или "
-                               "\"no\". Файл \"%s\", строка %d.">(),
-                            {LowerCase866(text), fileName, line})
+    Raise(EError::CreateFmt(model_messages::kEventYesNo, {LowerCase866(text), fileName, line})
               .SetRaiseOptions(1));
   return code;
 }
 
 [[noreturn]] void RaiseRepeated(const tBlock& part) {
-  Raise(EError::CreateFmt(Ru<"Параметр события \"%s\" указан повторно. Файл \"%s\", строка %d.">(),
-                          {part.Key, part.FileName(), part.Line})
+  Raise(EError::CreateFmt(model_messages::kEventRepeated, {part.Key, part.FileName(), part.Line})
             .SetRaiseOptions(1));
 }
 
@@ -107,14 +103,12 @@ void TakeDateOrNote(std::unique_ptr<tDate>& field, uint16_t bit, uint16_t& flags
 
 }  // namespace
 
-tEvent::tEvent(const tBlock& block) {
+tEvent::tEvent(const tBlock& block) : File(block.FileName()), Line(block.Line) {
   if (block.Key != "event")
-    Raise(EError::CreateFmt(Ru<"Не блок события. Файл \"%s\", строка %d.">(),
-                            {block.FileName(), block.Line})
+    Raise(EError::CreateFmt(model_messages::kNotAnEvent, {block.FileName(), block.Line})
               .SetRaiseOptions(1));
   if (!block.Compound)
-    Raise(EError::CreateFmt(Ru<"Блок события - не составной.Файл \"%s\", строка %d.">(),
-                            {block.FileName(), block.Line})
+    Raise(EError::CreateFmt(model_messages::kEventNotCompound, {block.FileName(), block.Line})
               .SetRaiseOptions(1));
   for (const tBlock& part : *block.Children) Take(part);
 }

@@ -43,6 +43,10 @@ class tEvent : public tSObject {
   std::unique_ptr<tAction> ActionB;
   std::unique_ptr<tAction> ActionC;
   std::unique_ptr<tAction> ActionD;
+  // Where the event's block is: the file as messages name it, the line of
+  // its "event" key.
+  std::string File;
+  int32_t Line = 0;
 
  private:
   void Take(const tBlock& part);

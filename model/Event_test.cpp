@@ -207,3 +207,34 @@ TEST(Event, FreesWhatItHoldsWhenMergedTriggersOverflow) {
 }
 
 }  // namespace
+
+// The formats other than the report show where a fault is and what kind it
+// is apart from the message; the error keeps both, whichever way its
+// message carries the position.
+TEST(Event, ErrorsKeepTheirKindFileAndLine) {
+  struct Case {
+    const char* script;
+    const char* id;
+    int line;
+  };
+  const Case cases[] = {
+      {"event = {\n  id = 1\n  id = 2\n}", "EVC105", 3},
+      {"event = {\n  trigger = {\n    continent = mars\n  }\n}", "EVC132", 3},
+      {"event = {\n  trigger = {\n    ai = maybe\n  }\n}", "EVC122", 3},
+      {"event = {\n  action_a = {\n    command = { type = gold which = SWE }\n  }\n}", "EVC136", 3},
+      {"event = {\n  date = {\n    day = x\n  }\n}", "EVC115", 2},
+      {"events = {\n}", "EVC101", 1},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<tBlockFile> blocks = model_test::BlocksOf(c.script);
+    try {
+      tEvent event(*blocks->ItemAt(0));
+      ADD_FAILURE() << "no error for " << c.script;
+    } catch (const EError& error) {
+      ASSERT_NE(error.Text, nullptr) << c.script;
+      EXPECT_EQ(error.Text->Id, c.id) << c.script;
+      EXPECT_EQ(error.File, model_test::kFile) << c.script;
+      EXPECT_EQ(error.Line, c.line) << c.script;
+    }
+  }
+}

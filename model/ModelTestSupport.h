@@ -39,20 +39,7 @@ inline std::unique_ptr<tBlockFile> BlocksOf(std::string_view utf8) {
     if (c == '\n') bytes += '\r';
     bytes += c;
   }
-  char path[] = "/tmp/evcheck-model-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) throw std::runtime_error("no temporary file");
-  close(fd);
-  std::ofstream(path, std::ios::binary) << bytes;
-  std::unique_ptr<tBlockFile> blocks;
-  try {
-    blocks = ParseBlockFile(kFile, path);
-  } catch (...) {
-    unlink(path);
-    throw;
-  }
-  unlink(path);
-  return blocks;
+  return ParseBlockText(kFile, std::move(bytes));
 }
 
 // What building a T from the first block of a script gave: the object, or

@@ -8,6 +8,7 @@
 #include "library/Errors.h"
 #include "library/ScriptValues.h"
 #include "model/BlockWhere.h"
+#include "model/ModelMessages.h"
 #include "model/SmallStack.h"
 
 namespace {
@@ -104,50 +105,30 @@ static_assert(kShapes.size() == size_t(TriggerKind::Year) + 1);
 
 int32_t ReadTriggerNumber(std::string_view text, const tBlock& node) {
   int32_t value = 0;
-  if (!TryScriptInt(text, value))
-    Raise(EError::CreateFmt(
-              Ru<"Некорректное значение параметра в триггере - \"%s\". Ожидается число. %s">(),
-              {text, WhereOf(node)})
-              .SetRaiseOptions(1));
+  if (!TryScriptInt(text, value)) RaiseAtBlock(model_messages::kTriggerNumber, {text}, node);
   return value;
 }
 
 uint8_t ReadTriggerYesNo(std::string_view text, const tBlock& node) {
   uint8_t code = YesNoCode(text);
-  if (code == 0)
-    Raise(EError::CreateFmt(
-              Ru<"Некорректное значение триггера - \"%s\". Ожидается \"yes\" или \"no\". %s">(),
-              {LowerCase866(text), WhereOf(node)})
-              .SetRaiseOptions(1));
+  if (code == 0) RaiseAtBlock(model_messages::kTriggerYesNo, {LowerCase866(text)}, node);
   return code;
 }
 
 void CheckForm(const tBlock& node, const KindShape& shape) {
-  if (shape.Braced && !node.Compound)
-    Raise(EError::CreateFmt(Ru<"Блок триггера должен быть составным. %s">(), {WhereOf(node)})
-              .SetRaiseOptions(1));
-  if (!shape.Braced && node.Compound)
-    Raise(EError::CreateFmt(Ru<"Блок триггера должен быть простым. %s">(), {WhereOf(node)})
-              .SetRaiseOptions(1));
+  if (shape.Braced && !node.Compound) RaiseAtBlock(model_messages::kTriggerNotCompound, {}, node);
+  if (!shape.Braced && node.Compound) RaiseAtBlock(model_messages::kTriggerNotSimple, {}, node);
 }
 
 void CheckParamCount(int16_t count, const KindShape& shape, const tBlock& node) {
   if (shape.MinCount == shape.MaxCount && count != shape.MinCount)
-    Raise(EError::CreateFmt(Ru<"Некорректное число параметров в триггере - %d. Ожидается %d. %s">(),
-                            {count, shape.MinCount, WhereOf(node)})
-              .SetRaiseOptions(1));
+    RaiseAtBlock(model_messages::kTriggerParamCount, {count, shape.MinCount}, node);
   if (count < shape.MinCount || count > shape.MaxCount)
-    Raise(EError::CreateFmt(
-              Ru<"Некорректное число параметров в триггере - %d. Ожидается 1 или 2. %s">(),
-              {count, WhereOf(node)})
-              .SetRaiseOptions(1));
+    RaiseAtBlock(model_messages::kTriggerParamCountOneOrTwo, {count}, node);
 }
 
 void CheckParamKey(std::string_view key, std::string_view expected, const tBlock& node) {
-  if (key != expected)
-    Raise(EError::CreateFmt(Ru<"Некорректный параметр в триггере - \"%s\". Ожидается \"%s\". %s">(),
-                            {key, expected, WhereOf(node)})
-              .SetRaiseOptions(1));
+  if (key != expected) RaiseAtBlock(model_messages::kTriggerParamKey, {key, expected}, node);
 }
 
 void Store(tTrigger& node, Into field, std::string_view text, const tBlock& block) {
@@ -187,7 +168,7 @@ void Store(tTrigger& node, Into field, std::string_view text, const tBlock& bloc
 
 }  // namespace
 
-tTrigger::tTrigger(const tBlock& block, NodeOnly) {
+tTrigger::tTrigger(const tBlock& block, NodeOnly) : Line(block.Line) {
   Kind = LookupTriggerKind(block.Key, block);
   const KindShape& shape = kShapes[static_cast<size_t>(Kind)];
   CheckForm(block, shape);

@@ -34,6 +34,7 @@ class tTrigger : public tSObject {
   std::string Ident;
   int32_t Number = 0;
   int32_t Province = 0;
+  int32_t Line = 0;  // of the node's key
   TriggerKind Kind{};
   uint8_t YesNo = 0;  // 0 none, 1 "no", 2 "yes"
   ContinentKind Continent{};

@@ -6,7 +6,9 @@
 #include "library/Cp866.h"
 #include "library/Errors.h"
 #include "library/ScriptValues.h"
+#include "model/BlockWhere.h"
 #include "model/KeywordTable.h"
+#include "model/ModelMessages.h"
 
 namespace {
 
@@ -73,31 +75,27 @@ constexpr tKeywordTable kReligions(kReligionWords);
 constexpr tKeywordTable kTechGroups(kTechGroupWords);
 constexpr tKeywordTable kCommands(kCommandWords);
 
-// The position text of a message, from a ready text or from a block; a
-// builder's block is formatted only when its message is raised.
-std::string_view WhereText(std::string_view where, std::string&) {
-  return where;
+// A lookup's position is a ready text (kept only in the message) or the
+// block it is about, which is formatted only when the message is raised.
+[[noreturn]] void RaiseUnknown(const tMessage& text, std::string_view word,
+                               std::string_view where) {
+  Raise(EError::CreateFmt(text, {word, where}).SetRaiseOptions(1));
 }
-std::string_view WhereText(const tBlock& at, std::string& text) {
-  return text = Where(at.FileName(), at.Line);
-}
-
-[[noreturn]] void RaiseUnknown(std::string_view format, std::string_view word, const auto& where) {
-  std::string text;
-  Raise(EError::CreateFmt(format, {word, WhereText(where, text)}).SetRaiseOptions(1));
+[[noreturn]] void RaiseUnknown(const tMessage& text, std::string_view word, const tBlock& at) {
+  RaiseAtBlock(text, {word}, at);
 }
 
 template <class Where>
 TriggerKind TriggerKindOf(std::string_view word, const Where& where) {
   int code = kTriggers.Find(word);
-  if (code < 0) RaiseUnknown(Ru<"Некорректный триггер - \"%s\". %s">(), word, where);
+  if (code < 0) RaiseUnknown(model_messages::kUnknownTrigger, word, where);
   return static_cast<TriggerKind>(code);
 }
 
 template <class Where>
 ContinentKind ContinentOf(std::string_view word, const Where& where) {
   int code = kContinents.Find(word);
-  if (code < 0) RaiseUnknown(Ru<"Некорректный континент - \"%s\". %s">(), word, where);
+  if (code < 0) RaiseUnknown(model_messages::kUnknownContinent, word, where);
   return static_cast<ContinentKind>(code);
 }
 
@@ -105,14 +103,14 @@ ContinentKind ContinentOf(std::string_view word, const Where& where) {
 template <class Where>
 PolicyKind PolicyOf(std::string_view word, const Where& where) {
   int code = kPolicies.FindLowerCased(word);
-  if (code < 0) RaiseUnknown(Ru<"Некорректная ВП - \"%s\". %s">(), LowerCase866(word), where);
+  if (code < 0) RaiseUnknown(model_messages::kUnknownPolicy, LowerCase866(word), where);
   return static_cast<PolicyKind>(code);
 }
 
 template <class Where>
 ReligionKind ReligionOf(std::string_view word, const Where& where) {
   int code = kReligions.FindLowerCased(word);
-  if (code < 0) RaiseUnknown(Ru<"Некорректная религия - \"%s\". %s">(), LowerCase866(word), where);
+  if (code < 0) RaiseUnknown(model_messages::kUnknownReligion, LowerCase866(word), where);
   return static_cast<ReligionKind>(code);
 }
 
@@ -120,7 +118,7 @@ ReligionKind ReligionOf(std::string_view word, const Where& where) {
 template <class Where>
 TechGroupKind TechGroupOf(std::string_view word, const Where& where) {
   int code = kTechGroups.Find(word);
-  if (code < 0) RaiseUnknown(Ru<"Некорректная техгруппа - \"%s\". %s">(), word, where);
+  if (code < 0) RaiseUnknown(model_messages::kUnknownTechGroup, word, where);
   return static_cast<TechGroupKind>(code);
 }
 
@@ -128,7 +126,7 @@ TechGroupKind TechGroupOf(std::string_view word, const Where& where) {
 template <class Where>
 CommandKind CommandKindOf(std::string_view word, const Where& where) {
   int code = kCommands.FindLowerCased(word);
-  if (code < 0) RaiseUnknown(Ru<"Некорректная команда - \"%s\". %s">(), word, where);
+  if (code < 0) RaiseUnknown(model_messages::kUnknownCommand, word, where);
   return static_cast<CommandKind>(code);
 }
 

@@ -1,10 +1,10 @@
 #include "reference/CfgParse.h"
 
-#include "library/Console.h"
 #include "library/Cp866.h"
 #include "library/Errors.h"
 #include "library/Streams.h"
 #include "reference/ModFiles.h"
+#include "reference/ReferenceMessages.h"
 
 namespace {
 
@@ -19,40 +19,48 @@ std::string_view Trimmed(std::string_view line) {
   return line;
 }
 
-// Calls onLine with every line of a file of the current directory.
+// Calls onLine with every line of a file of the current directory, the
+// name it was opened by and the line's number.
 template <class OnLine>
 void ForEachLine(std::string_view fileName, OnLine onLine) {
-  tDosStream stream(ResolveEntryName(".", std::string(fileName), false));
+  const std::string name = ResolveEntryName(".", std::string(fileName), false);
+  tDosStream stream(name);
   std::string line;
-  while (stream.GetPos() < stream.GetSize()) {
+  for (int32_t number = 1; stream.GetPos() < stream.GetSize(); ++number) {
     stream.ReadLine(line);
-    onLine(line);
+    onLine(line, name, number);
   }
 }
 
-void LoadCountryTags(tCountryCollection& countries) {
-  Console& out = Console::Out();
-  out.Write(Ru<"Читается ">()).WriteLine(kCountryFile);
-  ForEachLine(kCountryFile, [&](const std::string& raw) {
+// The name the table was opened by.
+std::string LoadCountryTags(tCountryCollection& countries, tReferenceProgress& progress) {
+  progress.ReadingTable(kCountryFile);
+  std::string opened;
+  ForEachLine(kCountryFile, [&](const std::string& raw, const std::string& name, int32_t number) {
+    opened = name;
     std::string line = UpperCase866(Trimmed(raw));
     // Only "XXX;..." names a tag; every other line is skipped without a word.
     if (line.find(';') != 3) return;
     std::string tag = line.substr(0, 3);
     if (tag == "END") return;
     auto record = std::make_unique<tCountryRec>(std::move(tag));
+    record->Line = number;
     countries.Insert(record);  // a repeated tag: the first record stays
   });
-  out.Write(Ru<"Всего тэгов - ">()).Write(int64_t{countries.Count()}).WriteLine();
+  progress.TagsCounted(countries.Count());
+  return opened;
 }
 
 // One line of text.csv: adds its key, and gives a known country its display text.
-void ReadTextLine(const std::string& raw, tStrings& textKeys, tCountryCollection& countries) {
+void ReadTextLine(const std::string& raw, tStrings& textKeys, tCountryCollection& countries,
+                  std::string_view fileName, int32_t number) {
   std::string_view line = Trimmed(raw);
   line = line.substr(0, line.find('#'));
   if (line.empty()) return;
   std::size_t keyEnd = line.find(';');
   if (keyEnd == std::string_view::npos)
-    Raise(EError::CreateFmt(Ru<"Странная строка - без \";\" в файле text.csv - \"%s\"">(), {raw})
+    Raise(EError::CreateFmt(reference_messages::kTextLineWithoutSemicolon, {raw})
+              .At(fileName, number)
               .SetRaiseOptions(1));
   std::string_view key = line.substr(0, keyEnd);
   textKeys.Add(key);
@@ -63,36 +71,38 @@ void ReadTextLine(const std::string& raw, tStrings& textKeys, tCountryCollection
   std::string_view rest = line.substr(keyEnd + 1);
   std::size_t nameEnd = rest.find(';');
   if (nameEnd == std::string_view::npos)
-    Raise(
-        EError::CreateFmt(Ru<"Странная строка - с одним \";\" в файле text.csv - \"%s\"">(), {raw})
-            .SetRaiseOptions(1));
+    Raise(EError::CreateFmt(reference_messages::kTextLineWithOneSemicolon, {raw})
+              .At(fileName, number)
+              .SetRaiseOptions(1));
   countries.ItemAt(index)->DisplayName = rest.substr(0, nameEnd);  // a later line replaces it
 }
 
-void LoadTextKeys(tStrings& textKeys, tCountryCollection& countries) {
-  Console& out = Console::Out();
-  out.Write(Ru<"Читается ">()).WriteLine(kTextFile);
-  ForEachLine(kTextFile, [&](const std::string& raw) { ReadTextLine(raw, textKeys, countries); });
-  out.Write(Ru<"Всего строк - ">()).Write(int64_t{textKeys.Count()}).WriteLine();
+void LoadTextKeys(tStrings& textKeys, tCountryCollection& countries, tReferenceProgress& progress) {
+  progress.ReadingTable(kTextFile);
+  ForEachLine(kTextFile, [&](const std::string& raw, const std::string& name, int32_t number) {
+    ReadTextLine(raw, textKeys, countries, name, number);
+  });
+  progress.TextKeysCounted(textKeys.Count());
 }
 
-void ReportNamelessCountries(const tCountryCollection& countries) {
-  Console& out = Console::Out();
+void ReportNamelessCountries(const tCountryCollection& countries, std::string_view countryFile,
+                             tReferenceProgress& progress) {
   for (const tCountryRec& country : countries)
-    if (country.DisplayName.empty()) out.Write(Ru<"Страна без имени - ">()).WriteLine(country.Tag);
-  out.WriteLine();
+    if (country.DisplayName.empty())
+      progress.CountryWithoutName(country.Tag, countryFile, country.Line);
+  progress.ReferenceLoaded();
 }
 
 }  // namespace
 
-void tReferenceData::LoadReferenceData() {
+void tReferenceData::LoadReferenceData(tReferenceProgress& progress) {
   if (loaded_) return;
   try {
     countries_ = std::make_unique<tCountryCollection>();
     textKeys_ = std::make_unique<tStrings>();
-    LoadCountryTags(*countries_);
-    LoadTextKeys(*textKeys_, *countries_);
-    ReportNamelessCountries(*countries_);
+    const std::string countryFile = LoadCountryTags(*countries_, progress);
+    LoadTextKeys(*textKeys_, *countries_, progress);
+    ReportNamelessCountries(*countries_, countryFile, progress);
     loaded_ = true;
   } catch (...) {
     FreeReferenceData();

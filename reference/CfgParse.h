@@ -2,6 +2,7 @@
 // The reference data: the known country tags with their display texts, and
 // the known text keys, read from country.csv and text.csv.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ class tCountryRec : public tSObject {
   explicit tCountryRec(std::string tag) : Tag(std::move(tag)) {}
   std::string Tag;          // three characters, upper-cased
   std::string DisplayName;  // from text.csv; empty until a line for the tag is read
+  int32_t Line = 0;         // of the tag in country.csv
 };
 
 // Sorted by tag, byte by byte; one record per tag.
@@ -27,15 +29,30 @@ class tCountryCollection : public tSortedCollection<tCountryRec, std::string_vie
   }
 };
 
+// What loading the reference data tells as it goes, in this order: each
+// table as it is opened and its count once read, then every country tag
+// without a display text, then the end.
+class tReferenceProgress {
+ public:
+  virtual ~tReferenceProgress() = default;
+  virtual void ReadingTable(std::string_view fileName) = 0;
+  virtual void TagsCounted(int64_t count) = 0;
+  virtual void TextKeysCounted(int64_t count) = 0;
+  // The tag's line in the country table, which is named as it was opened.
+  virtual void CountryWithoutName(std::string_view tag, std::string_view countryFile,
+                                  int32_t line) = 0;
+  virtual void ReferenceLoaded() = 0;
+};
+
 // The reference data of one run. Either both tables are loaded or neither
 // is: a load that fails frees what it built. Freed at the latest with the
 // object.
 class tReferenceData {
  public:
-  // Reads country.csv, then text.csv, from the current directory and prints
-  // their lines; does nothing when already loaded. Raises the first stream
-  // or format error, leaving nothing loaded.
-  void LoadReferenceData();
+  // Reads country.csv, then text.csv, from the current directory and tells
+  // progress; does nothing when already loaded. Raises the first stream or
+  // format error, leaving nothing loaded.
+  void LoadReferenceData(tReferenceProgress& progress);
   void FreeReferenceData();
 
   bool ReferenceLoaded() const { return loaded_; }

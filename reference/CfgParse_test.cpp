@@ -18,7 +18,7 @@ class CfgParseTest : public ReferenceTestDir {
   void Load(std::string_view countries, std::string_view texts) {
     WriteFile("country.csv", countries);
     WriteFile("text.csv", texts);
-    ConsoleOutputOf([&] { data_.LoadReferenceData(); });
+    ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); });
   }
   std::vector<std::string> Tags() const {
     std::vector<std::string> tags;
@@ -116,7 +116,7 @@ TEST_F(CfgParseTest, MalformedTextLinesEndTheLoadWithNothingLoaded) {
       {"KEY;x\nENG;England\n",
        "Странная строка - с одним \";\" в файле text.csv - \"ENG;England\""},
       // The comment is cut before the second ";" is looked for; the raw line is shown.
-      {"eng;England # x;\n",
+      {"KEY;x\neng;England # x;\n",
        "Странная строка - с одним \";\" в файле text.csv - \"eng;England # x;\""},
   };
   for (const Case& c : cases) {
@@ -124,10 +124,13 @@ TEST_F(CfgParseTest, MalformedTextLinesEndTheLoadWithNothingLoaded) {
     WriteFile("text.csv", c.lines);
     std::string output;
     try {
-      output = ConsoleOutputOf([&] { data_.LoadReferenceData(); });
+      output = ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); });
       ADD_FAILURE() << "no error for " << c.lines;
     } catch (const EError& error) {
       EXPECT_EQ(Cp866ToUtf8(error.Message), c.message);
+      // The line of text.csv is kept with the error.
+      EXPECT_EQ(error.File, "text.csv");
+      EXPECT_EQ(error.Line, 2) << c.lines;
     }
     ExpectNothingLoaded();
   }
@@ -136,7 +139,7 @@ TEST_F(CfgParseTest, MalformedTextLinesEndTheLoadWithNothingLoaded) {
 TEST_F(CfgParseTest, AMissingFileRaisesTheStreamErrorWithItsFullPath) {
   WriteFile("text.csv", "ENG;England;\n");
   try {
-    ConsoleOutputOf([&] { data_.LoadReferenceData(); });
+    ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); });
     ADD_FAILURE() << "no error";
   } catch (const EStreamException& error) {
     EXPECT_EQ(error.Status, -2);
@@ -147,22 +150,22 @@ TEST_F(CfgParseTest, AMissingFileRaisesTheStreamErrorWithItsFullPath) {
 }
 
 TEST_F(CfgParseTest, LoadsOncePerFree) {
-  WriteFile("country.csv", "ENG;\n");
+  WriteFile("country.csv", "ENG;\nNOR;\n");
   WriteFile("text.csv", "ENG;England;\n");
   const std::string once =
-      ModText("Читается country.csv\nВсего тэгов - 1\nЧитается text.csv\nВсего строк - 1\n\n");
-  EXPECT_EQ(ConsoleOutputOf([&] { data_.LoadReferenceData(); }), once);
-  EXPECT_EQ(ConsoleOutputOf([&] { data_.LoadReferenceData(); }), "");
+      "reading country.csv\ntags 2\nreading text.csv\nkeys 1\nnameless NOR country.csv:2\nloaded\n";
+  EXPECT_EQ(ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); }), once);
+  EXPECT_EQ(ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); }), "");
   data_.FreeReferenceData();
   ExpectNothingLoaded();
-  EXPECT_EQ(ConsoleOutputOf([&] { data_.LoadReferenceData(); }), once);
+  EXPECT_EQ(ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); }), once);
   EXPECT_TRUE(data_.ReferenceLoaded());
 }
 
 TEST_F(CfgParseTest, FindsTheFilesIgnoringTheCaseOfTheirNames) {
   WriteFile("COUNTRY.CSV", "ENG;\n");
   WriteFile("Text.Csv", "ENG;England;\n");
-  ConsoleOutputOf([&] { data_.LoadReferenceData(); });
+  ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); });
   EXPECT_EQ(DisplayNames(), (Names{{"ENG", "England"}}));
 }
 
@@ -170,6 +173,6 @@ TEST_F(CfgParseTest, PrefersTheExactName) {
   WriteFile("Country.csv", "FRA;\n");
   WriteFile("country.csv", "ENG;\n");
   WriteFile("text.csv", "");
-  ConsoleOutputOf([&] { data_.LoadReferenceData(); });
+  ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); });
   EXPECT_EQ(Tags(), std::vector<std::string>{"ENG"});
 }

@@ -1,12 +1,10 @@
 #pragma once
 // A test fixture that runs in a fresh temporary directory made current for
 // the test, with files written as a mod holds them (code page 866, CR LF),
-// and that captures what the console prints.
+// and that records what loading tells.
 
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "library/Console.h"
 #include "library/Cp866.h"
+#include "reference/CfgParse.h"
 
 class ReferenceTestDir : public ::testing::Test {
  protected:
@@ -46,36 +44,32 @@ class ReferenceTestDir : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << ModText(utf8);
   }
 
-  // What run printed on the console, as code page 866 bytes with CR LF.
-  static std::string ConsoleOutputOf(const std::function<void()>& run) {
-    Console::Out().Flush();
-    fflush(stdout);
-    FILE* capture = tmpfile();
-    int saved = dup(1);
-    dup2(fileno(capture), 1);
-    try {
-      run();
-    } catch (...) {
-      Restore(capture, saved);
-      throw;
+  // What loading tells, one line per call.
+  class ProgressLog : public tReferenceProgress {
+   public:
+    void ReadingTable(std::string_view fileName) override { Line("reading ", fileName); }
+    void TagsCounted(int64_t count) override { Line("tags ", std::to_string(count)); }
+    void TextKeysCounted(int64_t count) override { Line("keys ", std::to_string(count)); }
+    void CountryWithoutName(std::string_view tag, std::string_view file, int32_t line) override {
+      Line("nameless ", std::string(tag) + " " + std::string(file) + ":" + std::to_string(line));
     }
-    std::string bytes = Restore(capture, saved);
-    return bytes;
+    void ReferenceLoaded() override { Line("loaded", ""); }
+    std::string Text;
+
+   private:
+    void Line(std::string_view what, std::string_view value) {
+      Text += std::string(what) + std::string(value) + "\n";
+    }
+  };
+
+  static std::string ProgressOf(const std::function<void(tReferenceProgress&)>& run) {
+    ProgressLog log;
+    run(log);
+    return log.Text;
   }
 
   std::string dir_;
 
  private:
-  static std::string Restore(FILE* capture, int saved) {
-    Console::Out().Flush();
-    dup2(saved, 1);
-    close(saved);
-    std::string bytes;
-    rewind(capture);
-    for (int c; (c = fgetc(capture)) != EOF;) bytes += static_cast<char>(c);
-    fclose(capture);
-    return bytes;
-  }
-
   std::filesystem::path saved_;
 };

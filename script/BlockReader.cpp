@@ -4,6 +4,7 @@
 #include "library/Errors.h"
 #include "script/FileParser.h"
 #include "script/LowerCase.h"
+#include "script/ScriptMessages.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ std::string_view LowerInPlace(std::string_view word, std::string& text) {
 // moment a recursive reading would append it.
 bool tFileParser::ReadBlock() {
   if (curKind_ == ElemKind::EndOfFile) return false;
-  if (curKind_ != ElemKind::Word) Unexpected(Ru<"слово">());
+  if (curKind_ != ElemKind::Word) Unexpected(script_messages::kExpectedWord);
   for (;;) {
     if (!ReadHead()) Place();
     while (!open_.empty() && curKind_ != ElemKind::Word) {
-      if (curKind_ != ElemKind::CloseBrace) Unexpected(Ru<"слово или \"}\"">());
+      if (curKind_ != ElemKind::CloseBrace) Unexpected(script_messages::kExpectedWordOrClose);
       Next();
       CloseList();
     }
@@ -66,7 +67,7 @@ bool tFileParser::ReadHead() {
                       .Line = lineNo_,
                       .Compound = false});
   Next();
-  if (curKind_ != ElemKind::Equals) Unexpected(Ru<"\"=\"">());
+  if (curKind_ != ElemKind::Equals) Unexpected(script_messages::kExpectedEquals);
   Next();
   if (curKind_ == ElemKind::Word) {
     reading_.back().Value = curText_;
@@ -98,10 +99,6 @@ void tFileParser::Place() const {
     RaiseCollectionError(-2, static_cast<int16_t>(index));
 }
 
-void tFileParser::Unexpected(std::string_view expectation) const {
-  Raise(EError::CreateFmt(
-            Ru<"Неожиданное появление элемнта файла. Ожидается %s. Файл \"%s\", строка %d, код "
-               "элемента %d.">(),
-            {expectation, FileName(), lineNo_, curKind_})
-            .SetRaiseOptions(1));
+void tFileParser::Unexpected(const tMessage& expectation) const {
+  Raise(EError::CreateFmt(expectation, {FileName(), lineNo_, curKind_}).SetRaiseOptions(1));
 }

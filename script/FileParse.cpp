@@ -2,20 +2,31 @@
 
 #include "script/FileParser.h"
 
-std::unique_ptr<tBlockFile> ParseBlockFile(const std::string& fileName, const std::string& path) {
-  tFileParser parser(fileName, path);
+namespace {
+
+std::unique_ptr<tBlockFile> ReadAllBlocks(tFileParser& parser) {
   while (parser.ReadBlock()) {
   }
   return parser.TakeBlocks();
+}
+
+}  // namespace
+
+std::unique_ptr<tBlockFile> ParseBlockFile(const std::string& fileName, const std::string& path) {
+  tFileParser parser(fileName, path);
+  return ReadAllBlocks(parser);
+}
+
+std::unique_ptr<tBlockFile> ParseBlockText(const std::string& fileName, std::string text) {
+  tFileParser parser(fileName, std::move(text), tFileParser::FromText{});
+  return ReadAllBlocks(parser);
 }
 
 void VisitBlocks(const std::string& fileName, const std::string& path,
                  const std::function<void(const tBlock&)>& visit, std::size_t wholeTreeLimit) {
   tFileParser parser(fileName, path);
   if (parser.TextSize() <= wholeTreeLimit) {
-    while (parser.ReadBlock()) {
-    }
-    const std::unique_ptr<tBlockFile> file = parser.TakeBlocks();
+    const std::unique_ptr<tBlockFile> file = ReadAllBlocks(parser);
     for (const tBlock& block : *file) visit(block);
     return;
   }

@@ -12,6 +12,8 @@
 // where the file is read from. Raises the first syntax or stream error and
 // then leaves nothing behind.
 std::unique_ptr<tBlockFile> ParseBlockFile(const std::string& fileName, const std::string& path);
+// Parses the bytes of a whole file given in memory.
+std::unique_ptr<tBlockFile> ParseBlockText(const std::string& fileName, std::string text);
 inline std::unique_ptr<tBlockFile> ParseBlockFile(const std::string& fileName) {
   return ParseBlockFile(fileName, fileName);
 }

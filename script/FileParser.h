@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "library/Collections.h"
+#include "library/Messages.h"
 #include "script/Block.h"
 #include "script/BlockFile.h"
 
@@ -34,6 +35,9 @@ class tFileParser : public tSObject {
   // Reads the file at path and makes its first element current. fileName is
   // what messages and blocks show.
   tFileParser(std::string fileName, const std::string& path);
+  // Parses the bytes of a file that is already in memory.
+  struct FromText {};
+  tFileParser(std::string fileName, std::string text, FromText);
   tFileParser(const tFileParser&) = delete;
   tFileParser& operator=(const tFileParser&) = delete;
 
@@ -72,7 +76,7 @@ class tFileParser : public tSObject {
   void CloseList();
   // The last block read is complete and joins its list, which must have room.
   void Place() const;
-  [[noreturn]] void Unexpected(std::string_view expectation) const;
+  [[noreturn]] void Unexpected(const tMessage& expectation) const;
 
   std::unique_ptr<tBlockFile> file_;
   std::string_view text_;     // the file's bytes

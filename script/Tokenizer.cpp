@@ -5,6 +5,7 @@
 #include "library/Errors.h"
 #include "library/Streams.h"
 #include "script/FileParser.h"
+#include "script/ScriptMessages.h"
 
 namespace {
 
@@ -105,6 +106,13 @@ tFileParser::tFileParser(std::string fileName, const std::string& path)
   Next();
 }
 
+tFileParser::tFileParser(std::string fileName, std::string text, FromText)
+    : file_(std::make_unique<tBlockFile>(std::move(fileName))) {
+  file_->text_ = std::move(text);
+  text_ = file_->text_;
+  Next();
+}
+
 void tFileParser::Next() {
   if (pending_.empty()) {
     if (!endPending_) Tokenize();
@@ -128,8 +136,7 @@ void tFileParser::Tokenize() {
     pending_ = Significant(line);
     if (!CutsCleanly(pending_)) {
       pending_ = {};
-      Raise(EError::CreateFmt(Ru<"Незакрытая строка. Файл \"%s\", строка %d.">(),
-                              {FileName(), lineNo_})
+      Raise(EError::CreateFmt(script_messages::kUnclosedString, {FileName(), lineNo_})
                 .SetRaiseOptions(1));
     }
   }

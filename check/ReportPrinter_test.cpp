@@ -1,10 +1,11 @@
-#include "check/Report.h"
+#include "check/ReportPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "check/RulesTestSupport.h"
+#include "check/Sections.h"
 
 using namespace rules_test;
 
@@ -37,15 +38,16 @@ const char* const kTitles[] = {
     "Содержит вложенные одноимённые скобки",
 };
 
-// The whole report when section n (1-based) lists exactly lines[n], one
-// event, and every other section lists nothing.
-std::string ReportListing(const std::map<int, std::string>& lines) {
+// The whole report of the sections when section n (1-based) lists exactly
+// the lines of lines[n], and every other section lists nothing.
+std::string ReportListing(const std::map<int, std::vector<std::string>>& lines) {
   std::string text;
   for (int n = 1; n <= 23; ++n) {
     text += std::string(kTitles[n - 1]) + ":\n";
     auto listed = lines.find(n);
-    if (listed != lines.end()) text += listed->second + "\n";
-    text += "Всего - " + std::string(listed != lines.end() ? "1" : "0") + "\n\n";
+    std::size_t count = listed != lines.end() ? listed->second.size() : 0;
+    for (std::size_t i = 0; i < count; ++i) text += listed->second[i] + "\n";
+    text += "Всего - " + std::to_string(count) + "\n\n";
   }
   return ConsoleText(text);
 }
@@ -59,7 +61,8 @@ class ReportTest : public ::testing::Test {
     context.KnownIds = &knownIds;
     context.KnownTags = &knownTags_;
     context.TextKeys = textKeys_.get();
-    return ConsoleOutputOf([&] { PrintSections(*events, context); });
+    return rules_test::ReportOf(
+        [&](tFindings& report) { ReportSections(*events, context, report); });
   }
 
   std::unique_ptr<tCountryCollection> countries_ = CountriesOf({"SWE", "NOR"});
@@ -69,43 +72,19 @@ class ReportTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(PrintSectionTest, ListsEachMatchingEventOnItsOwnLine) {
-  struct Case {
-    const char* What;
-    SectionRule Rule;
-    uint16_t RepeatMask;
-    std::string Expected;  // UTF-8, "\n" line ends
-  };
-  const Case cases[] = {
-      {"detail only where given, negative ids",
-       [](const tEvent& event, const RuleContext&, std::string& detail) {
-         if (event.Id == 2) detail = "A";
-         return event.Id % 2 == 0;
-       },
-       0, "Заголовок:\n-4,\n2 (A),\nВсего - 2\n\n"},
-      {"detail starts empty for every event",
-       [](const tEvent&, const RuleContext&, std::string& detail) {
-         detail += "x";
-         return true;
-       },
-       0, "Заголовок:\n-4 (x),\n2 (x),\n3 (x),\n5 (x),\nВсего - 4\n\n"},
-      {"the context reaches the rule",
-       [](const tEvent& event, const RuleContext& context, std::string&) {
-         return event.Id == context.RepeatMask;
-       },
-       5, "Заголовок:\n5,\nВсего - 1\n\n"},
-      {"nothing listed", [](const tEvent&, const RuleContext&, std::string&) { return false; }, 0,
-       "Заголовок:\nВсего - 0\n\n"},
-  };
-  std::unique_ptr<tEventCollection> events =
-      EventsOf(Event(5, "") + Event(2, "") + Event(-4, "") + Event(3, ""));
-  for (const Case& c : cases) {
-    RuleContext context;
-    context.RepeatMask = c.RepeatMask;
-    std::string output =
-        ConsoleOutputOf([&] { PrintSection(*events, Utf8ToCp866("Заголовок"), c.Rule, context); });
-    EXPECT_EQ(output, ConsoleText(c.Expected)) << c.What;
-  }
+TEST(ReportPrinterTest, ListsEachHitOnItsOwnLineInItsSection) {
+  std::unique_ptr<tEventCollection> events = EventsOf(Event(2, "") + Event(-4, "") + Event(3, ""));
+  const tEvent& minusFour = *events->ItemAt(0);
+  const tEvent& two = *events->ItemAt(1);
+  const tEvent& three = *events->ItemAt(2);
+  std::string output = ReportOf([&](tFindings& report) {
+    report.SectionHit(0, minusFour, "");
+    report.SectionHit(0, two, "A");
+    report.SectionHit(22, two, "");
+    report.SectionHit(0, three, "1, 2");
+    report.SectionsDone();
+  });
+  EXPECT_EQ(output, ReportListing({{1, {"-4,", "2 (A),", "3 (1, 2),"}}, {23, {"2,"}}}));
 }
 
 TEST_F(ReportTest, EmptySetPrintsEveryTitleWithNothingListed) {
@@ -141,12 +120,12 @@ TEST_F(ReportTest, EachSectionAsksItsOwnRule) {
       Event(210, base + "trigger = { or = { ai = yes } }") +
       Event(220, base + "trigger = { not = { or = { ai = yes ai = no } } }") +
       Event(230, base + "trigger = { and = { ai = yes ai = no } }");
-  std::map<int, std::string> lines;
-  for (int n = 1; n <= 23; ++n) lines[n] = std::to_string(n * 10) + ",";
-  lines[3] = "30 (999),";
-  lines[4] = "40 (998),";
-  lines[19] = "190 (ABC),";
-  lines[20] = "200 (MISSING),";
+  std::map<int, std::vector<std::string>> lines;
+  for (int n = 1; n <= 23; ++n) lines[n] = {std::to_string(n * 10) + ","};
+  lines[3] = {"30 (999),"};
+  lines[4] = {"40 (998),"};
+  lines[19] = {"190 (ABC),"};
+  lines[20] = {"200 (MISSING),"};
   EXPECT_EQ(ReportOf(script), ReportListing(lines));
 }
 
@@ -159,5 +138,6 @@ TEST_F(ReportTest, WalksAVeryDeepTrigger) {
   for (int level = 0; level < depth; ++level) conditions += "}\n";
   const std::string script =
       Event(1, "random = yes\nname = K\ndesc = K\ncountry = SWE\ntrigger = {\n" + conditions + "}");
-  EXPECT_EQ(ReportOf(script), ReportListing({{3, "1 (5),"}, {15, "1,"}, {21, "1,"}, {23, "1,"}}));
+  EXPECT_EQ(ReportOf(script),
+            ReportListing({{3, {"1 (5),"}}, {15, {"1,"}}, {21, {"1,"}}, {23, {"1,"}}}));
 }

@@ -1,0 +1,35 @@
+#pragma once
+// What a check run finds, told as it finds it. The exact report is one
+// receiver of these calls; the machine formats are others.
+//
+// The calls come in this order: the reference data (tReferenceProgress);
+// per event file ReadingEventFile, any EventError, EventFileRead; then
+// EventsLoaded, Summary, the SectionHit calls and SectionsDone; and last
+// RunCompleted, or RunEnded at any point when an error ends the run.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "check/Reachability.h"
+#include "library/Errors.h"
+#include "model/Event.h"
+#include "reference/CfgParse.h"
+
+class tFindings : public tReferenceProgress {
+ public:
+  // name is the bare file name; path is where the file is, relative to the
+  // mod folder, with "/" between folders.
+  virtual void ReadingEventFile(std::string_view name, std::string_view path) = 0;
+  // An event that failed to build and was skipped.
+  virtual void EventError(const ESException& error) = 0;
+  virtual void EventFileRead(int64_t eventsAdded) = 0;
+  virtual void EventsLoaded(int64_t events, int64_t errors) = 0;
+  virtual void Summary(const tReachability& summary) = 0;
+  // The event breaks the rule of the section at this index of Sections();
+  // calls come event by event, in ascending order of id.
+  virtual void SectionHit(std::size_t section, const tEvent& event, std::string_view detail) = 0;
+  virtual void SectionsDone() = 0;
+  virtual void RunCompleted() = 0;
+  virtual void RunEnded(const ESException& error) = 0;
+};

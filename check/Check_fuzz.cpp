@@ -6,10 +6,6 @@
 // exception of another kind or a complete run without its last section is
 // a bug.
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/ReportPrinter.h"
 #include "check/Run.h"
 #include "library/Console.h"
 #include "library/Cp866.h"
@@ -47,8 +44,7 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   if (!out) std::abort();
 }
 
-// The mod's folder, current for the whole fuzzing session, and standard
-// output turned into a file in memory that is read back after each run.
+// The mod's folder, current for the whole fuzzing session.
 class FuzzMod {
  public:
   FuzzMod() {
@@ -57,10 +53,6 @@ class FuzzMod {
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     dir_ = pattern;
     fs::current_path(dir_);
-    Console::Out().Flush();
-    int memory = memfd_create("console", 0);
-    if (memory < 0 || dup2(memory, STDOUT_FILENO) < 0) std::abort();
-    close(memory);
   }
   ~FuzzMod() { fs::remove_all(dir_); }
 
@@ -78,19 +70,6 @@ class FuzzMod {
       WriteFile(dir_ / "Events" / ("e" + std::to_string(i - 2) + ".txt"), parts[i]);
   }
 
-  // What the run printed; the memory is emptied for the next one.
-  static std::string TakeOutput() {
-    Console::Out().Flush();
-    std::string output;
-    char buffer[65536];
-    lseek(STDOUT_FILENO, 0, SEEK_SET);
-    for (ssize_t n; (n = read(STDOUT_FILENO, buffer, sizeof buffer)) > 0;)
-      output.append(buffer, static_cast<std::size_t>(n));
-    if (ftruncate(STDOUT_FILENO, 0) != 0) std::abort();
-    lseek(STDOUT_FILENO, 0, SEEK_SET);
-    return output;
-  }
-
  private:
   fs::path dir_;
 };
@@ -100,8 +79,14 @@ class FuzzMod {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static FuzzMod mod;
   mod.Write(std::string_view(reinterpret_cast<const char*>(data), size));
-  int code = RunChecker();
-  std::string output = FuzzMod::TakeOutput();
+  std::string output;
+  int code;
+  {
+    Console console(output);
+    tReportPrinter report(console, ExactReportStyle());
+    code = RunChecker(report);
+    console.Flush();
+  }
   if (code != 0 && code != 1) std::abort();
   // A complete run prints every section, the last one included.
   static const std::string lastSection =

@@ -31,7 +31,7 @@ bool IsTagPlaceholder(std::string_view tag) {
   return tag == "-1" || tag == "-3" || tag == "-6";
 }
 
-void CheckCountry(const RuleContext& context, const std::string& tag, std::string& detail) {
+void CheckCountry(const RuleContext& context, std::string_view tag, std::string& detail) {
   if (tag.empty() || IsTagPlaceholder(tag) || context.KnownTags->Contains(tag)) return;
   detail += tag;
   detail += ", ";
@@ -44,7 +44,7 @@ std::string_view Unquoted(std::string_view key) {
   return key;
 }
 
-void CheckTextKey(const RuleContext& context, const std::string& key, std::string& detail) {
+void CheckTextKey(const RuleContext& context, std::string_view key, std::string& detail) {
   if (context.TextKeys->Contains(Unquoted(key))) return;
   // Keys are written in the game's ANSI code page; the report is code page 866.
   detail += Cp1251ToCp866(key);

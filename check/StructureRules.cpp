@@ -9,13 +9,13 @@ bool Holds(const tAction& action, CommandKind kind) {
 }
 
 // The tag of the first "independence" command of the choice; nullptr when it has none.
-const std::string* NewCountryOf(const tAction& action) {
+const tCompactText* NewCountryOf(const tAction& action) {
   for (const tCommand& command : action.Commands)
     if (command.Kind == CommandKind::Independence) return &command.Country;
   return nullptr;
 }
 
-bool OperatesOn(const tAction& action, const std::string& tag) {
+bool OperatesOn(const tAction& action, const tCompactText& tag) {
   for (const tCommand& command : action.Commands)
     if (command.Kind != CommandKind::Independence && command.Country == tag) return true;
   return false;
@@ -52,7 +52,7 @@ bool OperationsWithNewCountry(const tEvent& event, const RuleContext&, std::stri
   // so it is passed over rather than ending the search.
   for (const tAction* action : event.Actions()) {
     if (action == nullptr) continue;
-    const std::string* tag = NewCountryOf(*action);
+    const tCompactText* tag = NewCountryOf(*action);
     if (tag != nullptr && !tag->empty() && OperatesOn(*action, *tag)) return true;
   }
   return false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
 
 #include "library/Collections.h"
+#include "library/CompactText.h"
 #include "model/Command.h"
 #include "model/ValueList.h"
 #include "script/Block.h"
@@ -13,7 +13,7 @@ class tAction : public tSObject {
   // Raises EError at the first fault of the block.
   explicit tAction(const tBlock& block);
 
-  std::string Name;  // the text key as written, quotes kept; empty when not given
+  tCompactText Name;  // the text key as written, quotes kept; empty when not given
   tValueList<tCommand> Commands;
   int32_t Line = 0;  // of the choice's key
 

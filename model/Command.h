@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "library/Collections.h"
+#include "library/CompactText.h"
 #include "model/Vocabulary.h"
 #include "script/Block.h"
 
@@ -15,8 +15,8 @@ class tCommand : public tSObject {
 
   // The texts first and the byte-sized fields together keep a command small;
   // an event set holds a great many of them.
-  std::string Country;  // upper-cased
-  std::string Ident;
+  tCompactText Country;  // upper-cased
+  tCompactText Ident;
   int32_t Province = 0;
   int32_t Number2 = 0;
   int32_t Number = 0;  // an event id for "trigger" and "sleepevent"

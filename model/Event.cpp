@@ -84,7 +84,7 @@ void TakeNumberOrNote(int32_t& field, uint16_t bit, uint16_t& flags, const tBloc
   }
 }
 
-void TakeTextOrNote(std::string& field, uint16_t bit, uint16_t& flags, const tBlock& part) {
+void TakeTextOrNote(tCompactText& field, uint16_t bit, uint16_t& flags, const tBlock& part) {
   if (!field.empty()) {
     flags |= bit;
   } else {

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "library/Collections.h"
+#include "library/CompactText.h"
 #include "model/Action.h"
 #include "model/Date.h"
 #include "model/Trigger.h"
@@ -28,11 +28,11 @@ class tEvent : public tSObject {
   }
 
   int32_t Id = 0;
-  std::string Country;  // upper-cased; empty when not given
+  tCompactText Country;  // upper-cased; empty when not given
   int32_t Province = 0;
   uint8_t Random = 0;  // 0 not given, 1 "no", 2 "yes"
-  std::string Name;    // text keys as written, quotes kept
-  std::string Desc;
+  tCompactText Name;   // text keys as written, quotes kept
+  tCompactText Desc;
   int32_t Style = 0;
   std::unique_ptr<tDate> Date;
   std::unique_ptr<tDate> DeathDate;

@@ -23,7 +23,7 @@ std::string DescribeDate(const tDate& date) {
 // shows its name and its number of commands.
 std::string Describe(const tEvent& event) {
   std::string out;
-  auto field = [&](const char* name, const std::string& value) {
+  auto field = [&](const char* name, std::string_view value) {
     if (value.empty() || value == "0") return;
     if (!out.empty()) out += ' ';
     out.append(name).append("=").append(Cp866ToUtf8(value));
@@ -43,7 +43,8 @@ std::string Describe(const tEvent& event) {
   const char* const slots[] = {"a", "b", "c", "d"};
   for (int i = 0; i < 4; ++i)
     if (const tAction* action = event.Actions()[i])
-      field(slots[i], "'" + action->Name + "'/" + std::to_string(action->Commands.Count()));
+      field(slots[i], "'" + std::string(action->Name.View()) + "'/" +
+                          std::to_string(action->Commands.Count()));
   return out;
 }
 

@@ -97,7 +97,7 @@ inline const std::string& KindName(TriggerKind kind) {
 // are shown; "(...)" appears exactly when the node has a Conditions list.
 inline std::string Describe(const tTrigger& node) {
   std::string fields;
-  auto field = [&](const char* name, const std::string& value) {
+  auto field = [&](const char* name, std::string_view value) {
     if (value.empty() || value == "0") return;
     if (!fields.empty()) fields += ' ';
     fields.append(name).append("=").append(Cp866ToUtf8(value));
@@ -127,7 +127,7 @@ inline std::string Describe(const tTrigger& node) {
 // The fields of a command that are not empty or 0, in one line.
 inline std::string Describe(const tCommand& command) {
   std::string out;
-  auto field = [&](const char* name, const std::string& value) {
+  auto field = [&](const char* name, std::string_view value) {
     if (value.empty() || value == "0") return;
     if (!out.empty()) out += ' ';
     out.append(name).append("=").append(Cp866ToUtf8(value));

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "library/Collections.h"
+#include "library/CompactText.h"
 #include "model/ValueList.h"
 #include "model/Vocabulary.h"
 #include "script/Block.h"
@@ -29,9 +29,9 @@ class tTrigger : public tSObject {
   // The texts first and the byte-sized fields together keep a node small;
   // an event set holds a great many of them.
   std::optional<tTriggerCollection> Conditions;  // present exactly for logical kinds
-  std::string Country;                           // upper-cased
-  std::string Country2;                          // upper-cased
-  std::string Ident;
+  tCompactText Country;                          // upper-cased
+  tCompactText Country2;                         // upper-cased
+  tCompactText Ident;
   int32_t Number = 0;
   int32_t Province = 0;
   int32_t Line = 0;  // of the node's key

@@ -1,5 +1,6 @@
 #include "check/ReportPrinter.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "check/CheckMessages.h"
@@ -118,23 +119,33 @@ void tReportPrinter::Summary(const tReachability& summary) {
   EndLine();
 }
 
-void tReportPrinter::SectionHit(std::size_t section, const tEvent& event, std::string_view detail) {
-  Listing& listing = listings_[section];
-  ++listing.Total;
-  AppendNumber(listing.Lines, event.Id);
-  if (!detail.empty()) {
-    listing.Lines += " (";
-    style_.AppendScript(detail, Sections()[section].DetailIsCp866, listing.Lines);
-    listing.Lines += ')';
+void tReportPrinter::Listing::Append(std::string_view line) {
+  if (Pieces.empty() || Pieces.back().capacity() - Pieces.back().size() < line.size()) {
+    Pieces.emplace_back();
+    Pieces.back().reserve(std::max(kPieceSize, line.size()));
   }
-  listing.Lines += ',';
-  listing.Lines += style_.LineEnd();
+  Pieces.back() += line;
+}
+
+void tReportPrinter::SectionHit(std::size_t section, const tEvent& event, std::string_view detail) {
+  scratch_.clear();
+  AppendNumber(scratch_, event.Id);
+  if (!detail.empty()) {
+    scratch_ += " (";
+    style_.AppendScript(detail, Sections()[section].DetailIsCp866, scratch_);
+    scratch_ += ')';
+  }
+  scratch_ += ',';
+  scratch_ += style_.LineEnd();
+  Listing& listing = listings_[section];
+  listing.Append(scratch_);
+  ++listing.Total;
 }
 
 void tReportPrinter::SectionsDone() {
   for (std::size_t i = 0; i < listings_.size(); ++i) {
     Word(*Sections()[i].Text).Text(":").EndLine();
-    console_.Write(listings_[i].Lines);
+    for (const std::string& piece : listings_[i].Pieces) console_.Write(piece);
     Word(check_messages::kTotal).Number(listings_[i].Total).EndLine();
     EndLine();
   }

@@ -4,9 +4,11 @@
 // script bytes as they are, with CR LF; other styles render them otherwise.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/CheckMessages.h"
 #include "check/Findings.h"
@@ -56,9 +58,14 @@ class tReportPrinter : public tFindings {
   void PrintGroup(const tMessage& heading, const std::vector<const tEvent*>& events);
 
   // The lines of one section, composed as the rule answers and printed when
-  // the section's turn comes.
+  // the section's turn comes. They are kept in pieces that never grow once
+  // filled, so that a section of many megabytes is never moved to a larger
+  // block, which for a moment would hold it twice.
   struct Listing {
-    std::string Lines;
+    static constexpr std::size_t kPieceSize = 64 * 1024;
+    void Append(std::string_view line);
+
+    std::vector<std::string> Pieces;
     int64_t Total = 0;
   };
 

@@ -87,6 +87,25 @@ TEST(ReportPrinterTest, ListsEachHitOnItsOwnLineInItsSection) {
   EXPECT_EQ(output, ReportListing({{1, {"-4,", "2 (A),", "3 (1, 2),"}}, {23, {"2,"}}}));
 }
 
+// A section of many megabytes, with lines both shorter and longer than the
+// pieces it is kept in, comes out whole and in order.
+TEST(ReportPrinterTest, ListsALongSectionWhole) {
+  std::unique_ptr<tEventCollection> events = EventsOf(Event(7, ""));
+  const tEvent& seven = *events->ItemAt(0);
+  const std::size_t lengths[] = {1, 900, 64 * 1024 - 5, 64 * 1024, 200000, 3};
+  std::vector<std::string> expected;
+  std::string output = ReportOf([&](tFindings& report) {
+    for (int round = 0; round < 20; ++round)
+      for (std::size_t length : lengths) {
+        const std::string detail(length, static_cast<char>('a' + round % 26));
+        report.SectionHit(19, seven, detail);
+        expected.push_back("7 (" + detail + "),");
+      }
+    report.SectionsDone();
+  });
+  EXPECT_TRUE(output == ReportListing({{20, expected}})) << "the long section differs";
+}
+
 TEST_F(ReportTest, EmptySetPrintsEveryTitleWithNothingListed) {
   EXPECT_EQ(ReportOf(""), ReportListing({}));
 }

@@ -99,13 +99,12 @@ inline constexpr tMessage kUntriggered{"", "", Ru<"Нетриггеримые: "
 inline constexpr tMessage kTriggeredOnly{"", "", Ru<"Триггеримые: ">(),
                                          "Triggered only by events that cannot happen: "};
 inline constexpr tMessage kTotal{"", "", Ru<"Всего - ">(), "Total: "};
-inline constexpr tMessage kServiceInfo{"", "", Ru<"Служебная информация:">(), "Details:"};
 inline constexpr tMessage kWhere{"", "", Ru<"Файл \"%s\", строка %d.">(), "File \"%s\", line %d."};
 
 inline constexpr const tMessage* kWords[] = {
     &kReading,     &kTagCount,  &kTextKeyCount, &kNamelessCountry, &kEventsOfFile,  &kEventCount,
     &kErrorCount,  &kCanHappen, &kCannotHappen, &kUntriggered,     &kTriggeredOnly, &kTotal,
-    &kServiceInfo, &kWhere};
+    &kWhere};
 
 inline constexpr const tMessage* kFindings[] = {&kNeverTriggered,     &kTriggeredOnlyByImpossible,
                                                 &kCountryWithoutName, &kFileAccess,

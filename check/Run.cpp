@@ -16,7 +16,7 @@ namespace {
 // The main procedure. What it creates is owned here and freed on the way
 // out, also when an error ends the run; the error then leaves with nothing
 // left behind.
-void MainProcedure(tFindings& findings) {
+void MainProcedure(tFindings& findings, const tEventSetUse& afterSections) {
   tReferenceData reference;
   reference.LoadReferenceData(findings);
   std::unique_ptr<tEventCollection> events = LoadEvents(findings);
@@ -28,13 +28,14 @@ void MainProcedure(tFindings& findings) {
   context.KnownTags = &knownTags;
   context.TextKeys = reference.TextKeys();
   ReportSections(*events, context, findings);
+  if (afterSections) afterSections(*events);
 }
 
 }  // namespace
 
-int RunChecker(tFindings& findings) {
+int RunChecker(tFindings& findings, const tEventSetUse& afterSections) {
   try {
-    MainProcedure(findings);
+    MainProcedure(findings, afterSections);
   } catch (const ESException& error) {
     findings.RunEnded(error);
     return 1;

@@ -1,10 +1,17 @@
-// The program: the support units start before the check run and end after
-// it, and the leak report's final hook runs after everything else.
+// The program: the command line is read first, then the support units start
+// before the check run and end after it, and the leak report's final hook
+// runs after everything else.
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
-#include "check/ReportPrinter.h"
-#include "check/Run.h"
+#include "check/CommandLine.h"
+#include "check/Program.h"
 #include "library/Console.h"
 #include "library/Errors.h"
 #include "library/FileInfo.h"
@@ -33,15 +40,55 @@ class tUnit {
   void (*finish_)();
 };
 
+// The paths of the command line stay those of the folder the program was
+// started in, whatever folder it then checks.
+void MakeAbsolute(std::string& path) {
+  if (!path.empty()) path = std::filesystem::absolute(path).string();
+}
+
+// Empty when the options can be carried out.
+std::string OptionsProblem(const tOptions& options) {
+  std::error_code error;
+  if (!options.Folder.empty() && !std::filesystem::is_directory(options.Folder, error))
+    return "'" + options.Folder + "' is not a folder";
+  return {};
+}
+
+int BadUsage(const std::string& problem) {
+  std::fputs(("evcheck: " + problem + "\nTry 'evcheck --help'.\n").c_str(), stderr);
+  return 2;
+}
+
+void Print(const std::string& text) {
+  Console::Out().Write(text);
+  Console::Out().Flush();
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  tCommandLine line = ParseCommandLine(args);
+  if (line.Problem.empty()) line.Problem = OptionsProblem(line.Options);
+  if (!line.Problem.empty()) return BadUsage(line.Problem);
+  tOptions& options = line.Options;
+  if (options.Help) {
+    Print(std::string(HelpText()));
+    return 0;
+  }
+  if (options.Version) {
+    Print(VersionText() + "\n");
+    return 0;
+  }
+  MakeAbsolute(options.Output);
+  // The run behaves as if started in the mod's folder: its run log goes there.
+  if (!options.Folder.empty()) std::filesystem::current_path(options.Folder);
+
   StartSupportUnit();
   try {
     tUnit logPrint(&StartLogPrint, &FinishLogPrint);
     tUnit leakReport(&StartHMemTest, &FinishHMemTest);
-    tReportPrinter report(Console::Out(), ExactReportStyle());
-    return RunChecker(report);
+    return RunAsAsked(options, Console::Out());
   } catch (const ESException& error) {
     // Only a unit's start-up gets here: the run handles its own errors.
     ShowError(error, Console::Out());

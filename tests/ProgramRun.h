@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace program_run {
 
@@ -52,11 +53,21 @@ struct RunResult {
   int ExitCode;
 };
 
-// Runs program with dir as its current folder.
-inline RunResult RunProgram(const fs::path& dir, const fs::path& program = EVCHECK_BINARY) {
+// A word for the shell, taken as it is.
+inline std::string ShellQuoted(std::string_view word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs the program with dir as its current folder and the given arguments.
+inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::string>& args,
+                                const fs::path& program = EVCHECK_BINARY) {
   const fs::path errors = dir.string() + ".stderr";  // beside the run folder, not in it
   std::string command =
-      "cd '" + dir.string() + "' && exec '" + program.string() + "' 2>'" + errors.string() + "'";
+      "cd " + ShellQuoted(dir.string()) + " && exec " + ShellQuoted(program.string());
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  command += " 2>" + ShellQuoted(errors.string());
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) throw std::runtime_error("cannot start " + program.string());
   RunResult result;
@@ -68,6 +79,11 @@ inline RunResult RunProgram(const fs::path& dir, const fs::path& program = EVCHE
   result.Errors = ReadBytes(errors);
   fs::remove(errors);
   return result;
+}
+
+// Runs program with dir as its current folder.
+inline RunResult RunProgram(const fs::path& dir, const fs::path& program = EVCHECK_BINARY) {
+  return RunProgramWith(dir, {}, program);
 }
 
 }  // namespace program_run

@@ -1,0 +1,179 @@
+#include "check/CommandLine.h"
+
+#include <optional>
+
+namespace {
+
+using namespace std::string_view_literals;
+
+template <class Value>
+struct tChoice {
+  std::string_view Word;
+  Value Meaning;
+};
+
+constexpr tChoice<tOutputFormat> kFormats[] = {{"report"sv, tOutputFormat::Report},
+                                               {"text"sv, tOutputFormat::Text}};
+constexpr tChoice<tLanguage> kLanguages[] = {{"ru"sv, tLanguage::Ru}, {"en"sv, tLanguage::En}};
+constexpr tChoice<tScriptEncoding> kEncodings[] = {{"1252"sv, tScriptEncoding::Cp1252},
+                                                   {"1251"sv, tScriptEncoding::Cp1251},
+                                                   {"utf-8"sv, tScriptEncoding::Utf8}};
+
+template <class Value, std::size_t N>
+std::optional<Value> Pick(const tChoice<Value> (&choices)[N], std::string_view word) {
+  for (const tChoice<Value>& choice : choices)
+    if (choice.Word == word) return choice.Meaning;
+  return std::nullopt;
+}
+
+template <class Value, std::size_t N>
+std::string Listed(const tChoice<Value> (&choices)[N]) {
+  std::string text;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0) text += i + 1 == N ? " or " : ", ";
+    text += choices[i].Word;
+  }
+  return text;
+}
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+class tParser {
+ public:
+  explicit tParser(std::span<const std::string_view> args) : args_(args) {}
+
+  tCommandLine Parse() {
+    bool optionsEnd = false;
+    for (next_ = 0; next_ < args_.size() && result_.Problem.empty();) {
+      std::string_view arg = args_[next_++];
+      if (optionsEnd || arg == "-" || !arg.starts_with('-'))
+        Folder(arg);
+      else if (arg == "--")
+        optionsEnd = true;
+      else if (arg.starts_with("--"))
+        LongOption(arg.substr(2));
+      else
+        ShortOptions(arg.substr(1));
+    }
+    return result_;
+  }
+
+ private:
+  void Fail(std::string problem) {
+    if (result_.Problem.empty()) result_.Problem = std::move(problem);
+  }
+
+  void Folder(std::string_view arg) {
+    if (!result_.Options.Folder.empty())
+      Fail("more than one folder: " + Quoted(result_.Options.Folder) + " and " + Quoted(arg));
+    else if (arg.empty())
+      Fail("the folder name is empty");
+    else
+      result_.Options.Folder = arg;
+  }
+
+  // The value of an option: after "=" or, when there is none, the next argument.
+  std::optional<std::string_view> Value(std::string_view shown,
+                                        std::optional<std::string_view> attached) {
+    if (attached) return attached;
+    if (next_ < args_.size()) return args_[next_++];
+    Fail("option " + Quoted(shown) + " requires an argument");
+    return std::nullopt;
+  }
+
+  void LongOption(std::string_view body) {
+    std::size_t equals = body.find('=');
+    std::string_view name = body.substr(0, equals);
+    std::optional<std::string_view> attached;
+    if (equals != std::string_view::npos) attached = body.substr(equals + 1);
+    std::string shown = "--" + std::string(name);
+    if (name == "help" || name == "version") {
+      if (attached) return Fail("option " + Quoted(shown) + " doesn't allow an argument");
+      (name == "help" ? result_.Options.Help : result_.Options.Version) = true;
+      return;
+    }
+    if (name != "format" && name != "output" && name != "lang" && name != "encoding")
+      return Fail("unrecognized option " + Quoted("--" + std::string(body)));
+    if (std::optional<std::string_view> value = Value(shown, attached)) Take(name, *value);
+  }
+
+  void ShortOptions(std::string_view letters) {
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      char letter = letters[i];
+      if (letter == 'h' || letter == 'V') {
+        (letter == 'h' ? result_.Options.Help : result_.Options.Version) = true;
+        continue;
+      }
+      if (letter != 'f' && letter != 'o')
+        return Fail("invalid option -- " + Quoted(std::string_view(&letters[i], 1)));
+      // The rest of the argument, or the next one, is the value.
+      std::optional<std::string_view> attached;
+      if (i + 1 < letters.size()) attached = letters.substr(i + 1);
+      std::string shown = std::string("-") + letter;
+      if (std::optional<std::string_view> value = Value(shown, attached))
+        Take(letter == 'f' ? "format" : "output", *value);
+      return;
+    }
+  }
+
+  void Take(std::string_view name, std::string_view value) {
+    tOptions& options = result_.Options;
+    if (name == "format") {
+      if (auto format = Pick(kFormats, value))
+        options.Format = *format;
+      else
+        Fail("invalid format " + Quoted(value) + " (choose " + Listed(kFormats) + ")");
+    } else if (name == "lang") {
+      if (auto language = Pick(kLanguages, value))
+        options.Language = *language;
+      else
+        Fail("invalid language " + Quoted(value) + " (choose " + Listed(kLanguages) + ")");
+    } else if (name == "encoding") {
+      if (auto encoding = Pick(kEncodings, value))
+        options.Encoding = *encoding;
+      else
+        Fail("invalid encoding " + Quoted(value) + " (choose " + Listed(kEncodings) + ")");
+    } else if (value.empty()) {
+      Fail("option --" + std::string(name) + " needs a file name");
+    } else {
+      options.Output = value;
+    }
+  }
+
+  std::span<const std::string_view> args_;
+  std::size_t next_ = 0;
+  tCommandLine result_;
+};
+
+}  // namespace
+
+tCommandLine ParseCommandLine(std::span<const std::string_view> args) {
+  return tParser(args).Parse();
+}
+
+std::string_view HelpText() {
+  return R"(Usage: evcheck [OPTION]... [FOLDER]
+Check the event scripts of a mod: FOLDER (default: the current folder) holds
+country.csv, text.csv and the Events folder. The run behaves as if started in
+FOLDER; its run log, evcheck.log, is kept there.
+
+  -f, --format=FORMAT    what to write:
+                           report  the report, Russian, code page 866, CR LF (default)
+                           text    the same report as UTF-8 with LF line ends
+  -o, --output=FILE      write to FILE instead of standard output; FILE is
+                           replaced only once the whole document is written
+      --lang=LANG        ru (default) or en: the language of text; the report
+                           is always Russian
+      --encoding=CODE    1252 (default), 1251 or utf-8: how script text quoted
+                           in text is decoded
+  -h, --help             show this help and exit
+  -V, --version          show the version and exit
+
+Exit status: 0 the run is complete, 1 an error ended it (a syntax error, a
+missing or malformed reference file, a file that cannot be read or written),
+2 the command line is wrong.
+Finding ids and what to do about each: docs/rules.md.
+)";
+}

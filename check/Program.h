@@ -1,0 +1,15 @@
+#pragma once
+// The program as the command line asks for it.
+
+#include <string>
+
+#include "check/CommandLine.h"
+#include "library/Console.h"
+
+// "evcheck 1.0.0.1": the version the program file carries.
+std::string VersionText();
+
+// Runs the check in the current folder (the mod's) and writes the format
+// asked for to standard, or to the output file; the exit code. Problems
+// outside the run (a file that cannot be written) go to standard error.
+int RunAsAsked(const tOptions& options, Console& standardOutput);

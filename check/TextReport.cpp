@@ -1,0 +1,42 @@
+#include "check/TextReport.h"
+
+#include "check/CheckMessages.h"
+#include "library/Cp866.h"
+
+void tTextReportStyle::AppendWord(const tMessage& text, std::string& out) const {
+  out += rendering_.Word(text);
+}
+
+void tTextReportStyle::AppendScript(std::string_view bytes, bool cp866, std::string& out) const {
+  out += rendering_.Script(bytes, cp866);
+}
+
+namespace {
+
+// The service lines of the report's error description, as UTF-8 with LF.
+std::string ServiceLines(const ESException& error) {
+  std::string description = ErrorDescription(error, error.RaiseAddress);
+  std::size_t at = description.rfind(Ru<"Служебная информация:">());
+  std::string lines;
+  for (char c : Cp866ToUtf8(description.substr(at == std::string::npos ? 0 : at)))
+    if (c != '\r' && c != '\3') lines += c;
+  return lines;
+}
+
+}  // namespace
+
+// The message in the language asked for; in Russian followed by the service
+// lines of the report, in English by the position, which the English
+// message leaves out. Then the empty line.
+void tTextReportStyle::ShowError(const ESException& error, Console& console) const {
+  std::string text = rendering_.ErrorMessage(error);
+  if (rendering_.Language() == tLanguage::En && !error.File.empty()) {
+    text += ' ';
+    text += error.Line > 0 ? rendering_.Filled(check_messages::kWhere, {error.File, error.Line})
+                           : rendering_.Script(error.File);
+  }
+  if (!text.empty() && !text.ends_with('.')) text += '.';
+  text += '\n';
+  if (rendering_.Language() == tLanguage::Ru) text += ServiceLines(error);
+  console.Write(text).Write("\n");
+}

@@ -64,21 +64,27 @@ inline constexpr tMessage kCountryWithoutName{"EVC041", "country-without-name",
                                               Ru<"Страна без имени - %s">(),
                                               "The country %s has no display name in text.csv"};
 
-// The errors that end a run and come from no message of their own.
-inline constexpr tMessage kFileAccess{"EVC401", "file-access-error", Ru<"Ошибка доступа.">(),
+// The errors that end a run and come from no message list: the stream
+// errors, named after their file, and the collection errors. The report
+// shows such an error's own message; these texts name its kind.
+inline constexpr tMessage kFileAccess{"EVC401", "file-access-error",
+                                      Ru<"Ошибка доступа к файлу \"%s\".">(),
                                       "The file \"%s\" cannot be read."};
-inline constexpr tMessage kFileOpen{"EVC402", "file-open-error", Ru<"Ошибка открытия файла.">(),
+inline constexpr tMessage kFileOpen{"EVC402", "file-open-error",
+                                    Ru<"Ошибка открытия файла \"%s\".">(),
                                     "The file \"%s\" cannot be opened: is it there?"};
-inline constexpr tMessage kReadPastEnd{"EVC403", "read-past-end", Ru<"Чтение за концом файла.">(),
+inline constexpr tMessage kReadPastEnd{"EVC403", "read-past-end",
+                                       Ru<"Чтение за концом файла \"%s\".">(),
                                        "The file \"%s\" ended before it was read."};
-inline constexpr tMessage kStreamError{"EVC409", "stream-error", Ru<"Ошибка потока: ">(),
+inline constexpr tMessage kStreamError{"EVC409", "stream-error",
+                                       Ru<"Ошибка потока (файл \"%s\").">(),
                                        "The file \"%s\" cannot be read."};
 inline constexpr tMessage kCollectionOverflow{
     "EVC411", "too-many-items", Ru<"Переполнение коллекции">(),
     "More than 16380 items in one list: events of the mod, or blocks of one braced list."};
 inline constexpr tMessage kCollectionIndex{"EVC412", "list-index-out-of-range",
                                            Ru<"Индекс коллекции (%d) вне границ">(),
-                                           "Internal error: a list index out of range."};
+                                           "Internal error: a list index is out of range."};
 inline constexpr tMessage kInternalError{"EVC499", "internal-error", Ru<"Ошибка приложения: ">(),
                                          "Internal error."};
 
@@ -102,9 +108,9 @@ inline constexpr tMessage kTotal{"", "", Ru<"Всего - ">(), "Total: "};
 inline constexpr tMessage kWhere{"", "", Ru<"Файл \"%s\", строка %d.">(), "File \"%s\", line %d."};
 
 inline constexpr const tMessage* kWords[] = {
-    &kReading,     &kTagCount,  &kTextKeyCount, &kNamelessCountry, &kEventsOfFile,  &kEventCount,
-    &kErrorCount,  &kCanHappen, &kCannotHappen, &kUntriggered,     &kTriggeredOnly, &kTotal,
-    &kWhere};
+    &kReading,       &kTagCount,   &kTextKeyCount, &kNamelessCountry, &kEventsOfFile,
+    &kEventCount,    &kErrorCount, &kCanHappen,    &kCannotHappen,    &kUntriggered,
+    &kTriggeredOnly, &kTotal,      &kWhere};
 
 inline constexpr const tMessage* kFindings[] = {&kNeverTriggered,     &kTriggeredOnlyByImpossible,
                                                 &kCountryWithoutName, &kFileAccess,

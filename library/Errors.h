@@ -3,9 +3,10 @@
 //
 // Every problem is an exception. A raise site creates the error and hands it
 // to Raise, which notes where it was raised, passes it to the raise hook (the
-// run log records it there) and throws it:
+// run log records it there) and throws it. The message comes from an entry of
+// a message list (library/Messages.h), so that it has its English twin:
 //
-//   Raise(EError::CreateFmt(Ru<"...">(), {word, where}).SetRaiseOptions(1));
+//   Raise(EError::CreateFmt(kUnknownWord, {word, fileName, line}).SetRaiseOptions(1));
 
 #include <cstdint>
 #include <exception>

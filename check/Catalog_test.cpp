@@ -1,0 +1,126 @@
+#include "check/Catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "check/CheckMessages.h"
+#include "library/Cp866.h"
+#include "model/ModelMessages.h"
+#include "reference/ReferenceMessages.h"
+#include "script/ScriptMessages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = EVCHECK_SOURCE_DIR;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The conversion letters of a format's specifiers, in order.
+std::string Conversions(std::string_view format) {
+  std::string letters;
+  for (std::size_t pos = 0; pos < format.size(); ++pos) {
+    if (format[pos] != '%') continue;
+    if (pos + 1 < format.size() && format[pos + 1] == '%') {
+      ++pos;
+      continue;
+    }
+    while (pos + 1 < format.size() && !std::isalpha(static_cast<unsigned char>(format[pos + 1])))
+      ++pos;
+    if (pos + 1 < format.size()) letters += format[++pos];
+  }
+  return letters;
+}
+
+std::string Escaped(std::string text) {
+  std::string out;
+  for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
+  return out;
+}
+
+std::string TableRow(const tRule& rule) {
+  return "| " + std::string(rule.Text->Id) + " | " + std::string(rule.Text->Name) + " | " +
+         std::string(SeverityName(rule.Severity)) + " | " + Escaped(Cp866ToUtf8(rule.Text->Ru)) +
+         " | " + Escaped(std::string(rule.Text->En)) + " | " + Escaped(std::string(rule.Help)) +
+         " |";
+}
+
+}  // namespace
+
+// Every text of the report and every message has an English twin that takes
+// the arguments of the Russian one in the same order, and may stop short of
+// the last ones (the position, which the formats show apart).
+TEST(Catalog, EveryTextHasItsEnglishTwin) {
+  for (const tMessage* text : AllTexts()) {
+    const std::string ru = Cp866ToUtf8(text->Ru);
+    EXPECT_FALSE(text->En.empty()) << ru;
+    EXPECT_TRUE(Conversions(text->Ru).starts_with(Conversions(text->En))) << ru << "\n" << text->En;
+  }
+}
+
+// A message of any layer is reported under a rule of the catalog.
+TEST(Catalog, EveryMessageIsARule) {
+  std::vector<const tMessage*> messages;
+  for (const tMessage* text : model_messages::kAll) messages.push_back(text);
+  for (const tMessage* text : script_messages::kAll) messages.push_back(text);
+  for (const tMessage* text : reference_messages::kAll) messages.push_back(text);
+  for (const tMessage* text : check_messages::kFindings) messages.push_back(text);
+  for (const tMessage& text : check_messages::kSections) messages.push_back(&text);
+  for (const tMessage* text : messages) EXPECT_NE(RuleOf(*text), nullptr) << Cp866ToUtf8(text->Ru);
+  EXPECT_EQ(messages.size(), Rules().size());
+}
+
+TEST(Catalog, IdsAndNamesAreUniqueAndInOrder) {
+  std::set<std::string_view> names;
+  std::string_view previous;
+  for (const tRule& rule : Rules()) {
+    const std::string id(rule.Text->Id);
+    EXPECT_TRUE(std::regex_match(id, std::regex("EVC[0-9]{3}"))) << id;
+    EXPECT_LT(previous, rule.Text->Id);
+    previous = rule.Text->Id;
+    EXPECT_TRUE(
+        std::regex_match(std::string(rule.Text->Name), std::regex("[a-z0-9]+(-[a-z0-9]+)*")))
+        << rule.Text->Name;
+    EXPECT_TRUE(names.insert(rule.Text->Name).second) << rule.Text->Name;
+    EXPECT_FALSE(rule.Help.empty()) << id;
+    // A section hit and an event that cannot happen are warnings; errors are errors.
+    EXPECT_EQ(rule.Severity, id < "EVC100" ? tSeverity::Warning : tSeverity::Error) << id;
+  }
+}
+
+// docs/rules.md lists exactly the rules of the catalog, each as it stands here.
+TEST(Catalog, TheDocumentationListsEveryRule) {
+  const std::string doc = ReadText(kSource / "docs" / "rules.md");
+  std::string expected;
+  for (const tRule& rule : Rules()) {
+    expected += TableRow(rule) + "\n";
+    EXPECT_NE(doc.find("\n" + TableRow(rule) + "\n"), std::string::npos) << TableRow(rule);
+  }
+  std::size_t rows = 0;
+  for (std::size_t at = 0; (at = doc.find("\n| EVC", at)) != std::string::npos; ++at) ++rows;
+  EXPECT_EQ(rows, Rules().size()) << "the rows as the catalog has them:\n" << expected;
+}
+
+// Raise sites take their message from a message list, never a bare text.
+TEST(Catalog, NoMessageIsRaisedWithoutItsEntry) {
+  for (const char* folder : {"library", "script", "model", "reference", "check"})
+    for (const fs::directory_entry& entry : fs::directory_iterator(kSource / folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with("_test.cpp") || !(name.ends_with(".cpp") || name.ends_with(".h")))
+        continue;
+      EXPECT_EQ(ReadText(entry.path()).find("EError::CreateFmt(Ru<"), std::string::npos)
+          << entry.path();
+    }
+}

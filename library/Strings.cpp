@@ -72,7 +72,7 @@ bool tStrings::Contains(std::string_view name) const {
 void tStrings::Add(std::string_view name) {
   uint32_t hash = HashIgnoringCase(name);
   if (slots_[Probe(name, hash)].Data != nullptr) return;
-  if (2 * (static_cast<std::size_t>(count_) + 1) > slots_.size()) Rehash(2 * slots_.size());
+  if (4 * (static_cast<std::size_t>(count_) + 1) > 3 * slots_.size()) Rehash(2 * slots_.size());
   std::string_view kept = Keep(name);
   // The probe ends at a free slot: the name is not there.
   slots_[Probe(name, hash)] = {kept.data(), static_cast<uint32_t>(kept.size()), hash};

@@ -52,7 +52,7 @@ class tStrings {
   std::string_view Keep(std::string_view name);
   void SortByName() const;
 
-  // Open addressing, linear probing, at most half full.
+  // Open addressing, linear probing, at most three quarters full.
   std::vector<Slot> slots_;
   int32_t count_ = 0;
   // The bytes of the names, in blocks that never move.

@@ -173,7 +173,7 @@ tTrigger::tTrigger(const tBlock& block, NodeOnly) : Line(block.Line) {
   const KindShape& shape = kShapes[static_cast<size_t>(Kind)];
   CheckForm(block, shape);
   if (IsLogical(Kind)) {
-    Conditions.emplace();
+    Conditions = std::make_unique<tTriggerCollection>();
     Conditions->Reserve(block.Children->Count());
   } else if (!shape.Braced) {
     Store(*this, shape.Params[0].Field, block.Value, block);

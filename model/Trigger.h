@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 
 #include "library/Collections.h"
 #include "library/CompactText.h"
@@ -27,10 +27,11 @@ class tTrigger : public tSObject {
   tTrigger& operator=(tTrigger&&) noexcept = default;
 
   // The texts first and the byte-sized fields together keep a node small;
-  // an event set holds a great many of them.
-  std::optional<tTriggerCollection> Conditions;  // present exactly for logical kinds
-  tCompactText Country;                          // upper-cased
-  tCompactText Country2;                         // upper-cased
+  // an event set holds a great many of them, most of them leaves, whose
+  // Conditions take no more than a pointer.
+  std::unique_ptr<tTriggerCollection> Conditions;  // present exactly for logical kinds
+  tCompactText Country;                            // upper-cased
+  tCompactText Country2;                           // upper-cased
   tCompactText Ident;
   int32_t Number = 0;
   int32_t Province = 0;

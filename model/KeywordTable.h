@@ -1,9 +1,12 @@
 #pragma once
-// A fixed table of keywords searched by halving: each word keeps the code of
-// its place in the table as written, whatever order it is searched in.
+// A fixed table of keywords found by hashing: each word keeps the code of its
+// place in the table as written. Every key and keyword value of a script is
+// looked up in one of these, so a lookup costs one hash of the word and, as a
+// rule, one comparison.
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -13,24 +16,27 @@
 template <std::size_t N>
 class tKeywordTable {
  public:
-  consteval explicit tKeywordTable(const std::array<std::string_view, N>& words) {
+  consteval explicit tKeywordTable(const std::array<std::string_view, N>& words) : words_(words) {
+    slots_.fill(-1);
     for (std::size_t i = 0; i < N; ++i) {
-      sorted_[i] = {words[i], static_cast<int16_t>(i)};
       longest_ = std::max(longest_, words[i].size());
+      std::size_t at = Hash(words[i]) & kMask;
+      while (slots_[at] >= 0) {
+        if (words_[slots_[at]] == words[i]) throw "a keyword twice in one table";
+        at = (at + 1) & kMask;
+      }
+      slots_[at] = static_cast<int16_t>(i);
     }
     if (longest_ > kLongestFolded) throw "a keyword longer than the lower-casing buffer";
-    std::sort(sorted_.begin(), sorted_.end(),
-              [](const Entry& a, const Entry& b) { return a.Word < b.Word; });
-    for (std::size_t i = 1; i < N; ++i)
-      if (sorted_[i - 1].Word == sorted_[i].Word) throw "a keyword twice in one table";
   }
 
   // The code of word compared byte for byte, or -1.
-  int Find(std::string_view word) const {
-    const Entry* at =
-        std::lower_bound(sorted_.begin(), sorted_.end(), word,
-                         [](const Entry& e, std::string_view w) { return e.Word < w; });
-    return at != sorted_.end() && at->Word == word ? at->Code : -1;
+  constexpr int Find(std::string_view word) const {
+    if (word.size() > longest_) return -1;
+    for (std::size_t at = Hash(word) & kMask;; at = (at + 1) & kMask) {
+      const int16_t code = slots_[at];
+      if (code < 0 || words_[code] == word) return code;
+    }
   }
   // The code of word lower-cased, or -1; no word longer than the longest
   // keyword is lower-cased at all.
@@ -45,10 +51,19 @@ class tKeywordTable {
 
  private:
   static constexpr std::size_t kLongestFolded = 32;
-  struct Entry {
-    std::string_view Word;
-    int16_t Code = -1;
-  };
-  std::array<Entry, N> sorted_{};
+  // At most a quarter of the slots are taken, so that a probe for a word
+  // that is not there soon meets a free slot.
+  static constexpr std::size_t kSlotCount = std::bit_ceil(4 * N);
+  static constexpr std::size_t kMask = kSlotCount - 1;
+
+  // FNV-1a.
+  static constexpr uint32_t Hash(std::string_view word) {
+    uint32_t hash = 2166136261u;
+    for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+  }
+
+  std::array<std::string_view, N> words_;
+  std::array<int16_t, kSlotCount> slots_{};  // codes, -1 where free
   std::size_t longest_ = 0;
 };

@@ -13,7 +13,10 @@ struct tChoice {
 };
 
 constexpr tChoice<tOutputFormat> kFormats[] = {{"report"sv, tOutputFormat::Report},
-                                               {"text"sv, tOutputFormat::Text}};
+                                               {"text"sv, tOutputFormat::Text},
+                                               {"gcc"sv, tOutputFormat::Gcc},
+                                               {"json"sv, tOutputFormat::Json},
+                                               {"sarif"sv, tOutputFormat::Sarif}};
 constexpr tChoice<tLanguage> kLanguages[] = {{"ru"sv, tLanguage::Ru}, {"en"sv, tLanguage::En}};
 constexpr tChoice<tScriptEncoding> kEncodings[] = {{"1252"sv, tScriptEncoding::Cp1252},
                                                    {"1251"sv, tScriptEncoding::Cp1251},
@@ -162,12 +165,15 @@ FOLDER; its run log, evcheck.log, is kept there.
   -f, --format=FORMAT    what to write:
                            report  the report, Russian, code page 866, CR LF (default)
                            text    the same report as UTF-8 with LF line ends
+                           gcc     one finding a line: FILE:LINE: error|warning: MESSAGE [ID]
+                           json    one JSON document (see docs/evcheck.schema.json)
+                           sarif   SARIF 2.1.0, for code scanning
   -o, --output=FILE      write to FILE instead of standard output; FILE is
                            replaced only once the whole document is written
-      --lang=LANG        ru (default) or en: the language of text; the report
-                           is always Russian
+      --lang=LANG        ru (default) or en: the language of text, gcc, json
+                           and sarif; the report is always Russian
       --encoding=CODE    1252 (default), 1251 or utf-8: how script text quoted
-                           in text is decoded
+                           in text, gcc, json and sarif is decoded
   -h, --help             show this help and exit
   -V, --version          show the version and exit
 

@@ -7,7 +7,7 @@
 
 #include "check/TextRendering.h"
 
-enum class tOutputFormat { Report, Text };
+enum class tOutputFormat { Report, Text, Gcc, Json, Sarif };
 
 struct tOptions {
   tOutputFormat Format = tOutputFormat::Report;

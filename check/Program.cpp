@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "check/FindingList.h"
+#include "check/MachineFormats.h"
 #include "check/OutputFile.h"
 #include "check/ReportPrinter.h"
 #include "check/Run.h"
@@ -17,9 +19,16 @@ void Complain(const std::string& problem) {
   std::fputs(("evcheck: " + problem + "\n").c_str(), stderr);
 }
 
+std::string VersionNumber() {
+  const std::string program = platform::ModuleFileName();
+  TFileVersionInfo info =
+      ParseVersionInfo(platform::ReadFileSection(program, VersionSection), program);
+  return std::to_string(info.Major) + "." + std::to_string(info.Minor) + "." +
+         std::to_string(info.Release) + "." + std::to_string(info.Build);
+}
+
 // The run with the findings told to a report in the style asked for.
-int RunReport(const tOptions& options, Console& console) {
-  const tTextRendering rendering(options.Language, options.Encoding);
+int RunReport(const tOptions& options, const tTextRendering& rendering, Console& console) {
   const tTextReportStyle textStyle(rendering);
   const tReportStyle& style =
       options.Format == tOutputFormat::Report ? ExactReportStyle() : textStyle;
@@ -27,24 +36,48 @@ int RunReport(const tOptions& options, Console& console) {
   return RunChecker(report);
 }
 
+// The run with the findings gathered, then written as one document.
+int RunDocument(const tOptions& options, const tTextRendering& rendering, Console& console) {
+  tFindingList list(rendering);
+  int code = RunChecker(list);
+  const tRunFacts facts{VersionNumber(),
+                        DecodeScriptText(platform::CurrentDirectory(), tScriptEncoding::Utf8)};
+  switch (options.Format) {
+    case tOutputFormat::Gcc:
+      console.Write(GccDocument(list));
+      break;
+    case tOutputFormat::Json:
+      console.Write(JsonDocument(list, facts));
+      break;
+    default:
+      console.Write(SarifDocument(list, facts));
+      break;
+  }
+  return code;
+}
+
+int RunFormat(const tOptions& options, Console& console) {
+  const tTextRendering rendering(options.Language, options.Encoding);
+  bool report = options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text;
+  int code =
+      report ? RunReport(options, rendering, console) : RunDocument(options, rendering, console);
+  console.Flush();
+  return code;
+}
+
 }  // namespace
 
 std::string VersionText() {
-  const std::string program = platform::ModuleFileName();
-  TFileVersionInfo info =
-      ParseVersionInfo(platform::ReadFileSection(program, VersionSection), program);
-  return "evcheck " + std::to_string(info.Major) + "." + std::to_string(info.Minor) + "." +
-         std::to_string(info.Release) + "." + std::to_string(info.Build);
+  return "evcheck " + VersionNumber();
 }
 
 int RunAsAsked(const tOptions& options, Console& standardOutput) {
-  if (options.Output.empty()) return RunReport(options, standardOutput);
+  if (options.Output.empty()) return RunFormat(options, standardOutput);
   std::string document;
   int code;
   {
     Console console(document);
-    code = RunReport(options, console);
-    console.Flush();
+    code = RunFormat(options, console);
   }
   std::string problem = WriteFileWhole(options.Output, document);
   if (problem.empty()) return code;

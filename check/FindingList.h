@@ -1,0 +1,75 @@
+#pragma once
+// The findings of a run as a list, for the formats that write one document
+// at the end: every finding with its rule, place and texts, the figures the
+// report prints, and whether the run was complete.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/Catalog.h"
+#include "check/CheckMessages.h"
+#include "check/Findings.h"
+#include "check/TextRendering.h"
+
+struct tFinding {
+  const tRule* Rule;
+  std::string File;              // relative to the mod folder, "/" between folders; empty when none
+  int32_t Line = 0;              // 0 when not known
+  std::optional<int32_t> Event;  // when the finding is about one event
+  std::string Detail;            // UTF-8; empty when none
+  std::string Message;           // UTF-8, in the language asked for
+};
+
+struct tCounts {
+  int64_t Tags = 0;
+  int64_t TextKeys = 0;
+  int64_t Events = 0;
+  int64_t EventErrors = 0;
+  int64_t CanHappen = 0;
+};
+
+class tFindingList : public tFindings {
+ public:
+  explicit tFindingList(const tTextRendering& rendering) : rendering_(rendering) {}
+
+  // In the order of the report: the reference data, the event errors, the
+  // events that cannot happen, the sections; the error that ended the run last.
+  const std::vector<tFinding>& Findings() const { return findings_; }
+  const tCounts& Counts() const { return counts_; }
+  bool Completed() const { return completed_; }
+  const tTextRendering& Rendering() const { return rendering_; }
+
+  void ReadingTable(std::string_view) override {}
+  void TagsCounted(int64_t count) override { counts_.Tags = count; }
+  void TextKeysCounted(int64_t count) override { counts_.TextKeys = count; }
+  void CountryWithoutName(std::string_view tag, std::string_view countryFile,
+                          int32_t line) override;
+  void ReferenceLoaded() override {}
+  void ReadingEventFile(std::string_view name, std::string_view path) override;
+  void EventError(const ESException& error) override;
+  void EventFileRead(int64_t) override {}
+  void EventsLoaded(int64_t events, int64_t errors) override;
+  void Summary(const tReachability& summary) override;
+  void SectionHit(std::size_t section, const tEvent& event, std::string_view detail) override;
+  void SectionsDone() override;
+  void RunCompleted() override { completed_ = true; }
+  void RunEnded(const ESException& error) override;
+
+ private:
+  // A file as messages name it, as a path relative to the mod folder.
+  std::string PathOf(std::string_view fileName) const;
+  void AddError(const ESException& error);
+  void AddEventFinding(std::vector<tFinding>& to, const tMessage& text, const tEvent& event,
+                       int32_t line, std::string detail, std::string message);
+
+  const tTextRendering& rendering_;
+  std::vector<tFinding> findings_;
+  std::array<std::vector<tFinding>, std::size(check_messages::kSections)> sections_;
+  std::map<std::string, std::string, std::less<>> paths_;  // by the name messages use
+  tCounts counts_;
+  bool completed_ = false;
+};

@@ -1,0 +1,14 @@
+#include "check/MachineFormats.h"
+
+std::string GccDocument(const tFindingList& list) {
+  std::string out;
+  for (const tFinding& finding : list.Findings()) {
+    // A finding about no file is the program's own, as compilers name themselves.
+    out += finding.File.empty() ? std::string("evcheck") : finding.File;
+    if (!finding.File.empty() && finding.Line > 0) out += ":" + std::to_string(finding.Line);
+    out += ": ";
+    out += SeverityName(finding.Rule->Severity);
+    out += ": " + finding.Message + " [" + std::string(finding.Rule->Text->Id) + "]\n";
+  }
+  return out;
+}

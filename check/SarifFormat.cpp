@@ -1,0 +1,76 @@
+#include <nlohmann/json.hpp>
+
+#include "check/MachineFormats.h"
+
+namespace {
+
+using tJson = nlohmann::ordered_json;
+
+// The base the locations are relative to: the mod folder.
+constexpr const char* kBase = "MODROOT";
+
+// A relative path as a URI reference: "/" stays, other bytes outside the
+// unreserved set are percent-encoded.
+std::string UriOf(std::string_view path) {
+  std::string uri;
+  for (char c : path) {
+    auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      uri += c;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 15];
+    }
+  }
+  return uri;
+}
+
+tJson RuleObject(const tRule& rule) {
+  const std::string shortText(rule.Text->En);
+  return {{"id", rule.Text->Id},
+          {"name", rule.Text->Name},
+          {"shortDescription", {{"text", shortText}}},
+          {"fullDescription", {{"text", shortText + ". " + std::string(rule.Help)}}},
+          {"help", {{"text", rule.Help}}},
+          {"defaultConfiguration", {{"level", SeverityName(rule.Severity)}}}};
+}
+
+std::size_t RuleIndex(const tRule& rule) {
+  return static_cast<std::size_t>(&rule - Rules().data());
+}
+
+tJson ResultObject(const tFinding& finding) {
+  tJson result = {{"ruleId", finding.Rule->Text->Id},
+                  {"ruleIndex", RuleIndex(*finding.Rule)},
+                  {"level", SeverityName(finding.Rule->Severity)},
+                  {"message", {{"text", finding.Message}}}};
+  if (!finding.File.empty()) {
+    tJson physical = {{"artifactLocation", {{"uri", UriOf(finding.File)}, {"uriBaseId", kBase}}}};
+    if (finding.Line > 0) physical["region"] = {{"startLine", finding.Line}};
+    result["locations"] = tJson::array({{{"physicalLocation", std::move(physical)}}});
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string SarifDocument(const tFindingList& list, const tRunFacts& facts) {
+  tJson rules = tJson::array();
+  for (const tRule& rule : Rules()) rules.push_back(RuleObject(rule));
+  tJson results = tJson::array();
+  for (const tFinding& finding : list.Findings()) results.push_back(ResultObject(finding));
+  tJson run = {{"tool",
+                {{"driver",
+                  {{"name", "evcheck"},
+                   {"version", facts.Version},
+                   {"semanticVersion", facts.Version.substr(0, facts.Version.rfind('.'))},
+                   {"rules", std::move(rules)}}}}},
+               {"invocations", tJson::array({{{"executionSuccessful", list.Completed()}}})},
+               {"results", std::move(results)}};
+  tJson log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
+               {"version", "2.1.0"},
+               {"runs", tJson::array({std::move(run)})}};
+  return log.dump(2, ' ', false, tJson::error_handler_t::replace) + "\n";
+}

@@ -1,0 +1,160 @@
+// The machine formats of the built program on the example mod and on a run
+// ended by a syntax error, the JSON and SARIF documents validated against
+// their schemas by a real validator.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/ProgramRun.h"
+
+namespace fs = std::filesystem;
+using program_run::ReadBytes;
+using program_run::RunProgramWith;
+using program_run::RunResult;
+using program_run::ShellQuoted;
+using program_run::TempDir;
+using program_run::WriteBytes;
+
+namespace {
+
+const fs::path kSource = EVCHECK_SOURCE_DIR;
+const fs::path kSarifSchema = kSource / ".." / "shared" / "schemas" / "sarif-schema-2.1.0.json";
+
+void CopyExample(const fs::path& to) {
+  for (const auto& entry : fs::directory_iterator(kSource / "examples"))
+    if (entry.path().filename() != "evcheck.log")
+      fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
+}
+
+// The fixture whose second file has an unclosed string, as a mod holds it.
+void WriteSyntaxErrorMod(const fs::path& to) {
+  WriteBytes(to / "country.csv", "SWE;\r\n");
+  WriteBytes(to / "text.csv", "SWE;Sweden;\r\n");
+  WriteBytes(to / "Events" / "a.txt", "event = {\r\n  id = 1\r\n  random = yes\r\n}\r\n");
+  WriteBytes(to / "Events" / "b.txt", "event = {\r\n  id = 2\r\n  name = \"EVT\r\n}\r\n");
+}
+
+// A value of the document, found by python's json module: "doc['counts']['tags']".
+std::string Python(const std::string& program, const std::vector<std::string>& args) {
+  std::string command = "python3 -c " + ShellQuoted(program);
+  for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+  command += " 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "cannot run python3";
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  int status = pclose(pipe);
+  if (status != 0) output += "(exit " + std::to_string(status) + ")";
+  return output;
+}
+
+bool HaveValidator() {
+  return Python("import jsonschema", {}).empty();
+}
+
+// Empty when the document is valid under the schema; else the validator's complaint.
+std::string Validate(const std::string& document, const fs::path& schema) {
+  TempDir dir;
+  WriteBytes(dir.Path() / "document.json", document);
+  return Python(
+      "import json, sys, jsonschema\n"
+      "jsonschema.validate(json.load(open(sys.argv[1], encoding='utf-8')),\n"
+      "                    json.load(open(sys.argv[2], encoding='utf-8')))\n",
+      {(dir.Path() / "document.json").string(), schema.string()});
+}
+
+// What a python expression over the document `doc` prints.
+std::string Query(const std::string& document, const std::string& expression) {
+  TempDir dir;
+  WriteBytes(dir.Path() / "document.json", document);
+  return Python("import json, sys\ndoc = json.load(open(sys.argv[1], encoding='utf-8'))\nprint(" +
+                    expression + ")",
+                {(dir.Path() / "document.json").string()});
+}
+
+}  // namespace
+
+TEST(Formats, GccLinesOfTheExampleMod) {
+  TempDir dir;
+  CopyExample(dir.Path());
+  RunResult run = RunProgramWith(dir.Path(), {"--format=gcc", "--lang=en"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Output, ReadBytes(kSource / "tests" / "formats" / "example.gcc"));
+  EXPECT_EQ(run.Errors, "");
+}
+
+TEST(Formats, JsonOfTheExampleModIsValidAndHoldsTheReportsFigures) {
+  if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
+  TempDir dir;
+  CopyExample(dir.Path());
+  for (const char* language : {"--lang=ru", "--lang=en"}) {
+    RunResult run = RunProgramWith(dir.Path(), {"-f", "json", language});
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(Validate(run.Output, kSource / "docs" / "evcheck.schema.json"), "") << language;
+    EXPECT_EQ(Query(run.Output, "doc['completed']"), "True\n");
+    EXPECT_EQ(Query(run.Output, "list(doc['counts'].values())"), "[6, 27, 10, 2, 6]\n");
+    // One finding a gcc line.
+    const std::string gcc = ReadBytes(kSource / "tests" / "formats" / "example.gcc");
+    EXPECT_EQ(Query(run.Output, "len(doc['findings'])"),
+              std::to_string(std::count(gcc.begin(), gcc.end(), '\n')) + "\n");
+  }
+  RunResult en = RunProgramWith(dir.Path(), {"-f", "json", "--lang=en"});
+  EXPECT_EQ(Query(en.Output,
+                  "[(f['id'], f['file'], f['line'], f.get('event'), f['detail']) "
+                  "for f in doc['findings'] if f['id'] == 'EVC004']"),
+            "[('EVC004', 'Events/denmark.txt', 29, 2002, '2999')]\n");
+}
+
+TEST(Formats, SarifOfTheExampleModIsValidSarif) {
+  if (!fs::exists(kSarifSchema)) GTEST_SKIP() << "no SARIF schema at " << kSarifSchema;
+  if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
+  TempDir dir;
+  CopyExample(dir.Path());
+  RunResult run = RunProgramWith(dir.Path(), {"--format=sarif", "--lang=en"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(Validate(run.Output, kSarifSchema), "");
+  // Every rule of the catalog is described; every result names one by id and index.
+  EXPECT_EQ(Query(run.Output,
+                  "all(r['ruleId'] == doc['runs'][0]['tool']['driver']['rules'][r['ruleIndex']]"
+                  "['id'] for r in doc['runs'][0]['results'])"),
+            "True\n");
+  EXPECT_EQ(Query(run.Output,
+                  "[(r['level'], l['physicalLocation']['artifactLocation']['uri'], "
+                  "l['physicalLocation']['artifactLocation']['uriBaseId'], "
+                  "l['physicalLocation']['region']['startLine'], r['message']['text']) "
+                  "for r in doc['runs'][0]['results'] if r['ruleId'] == 'EVC132' "
+                  "for l in r['locations']]"),
+            "[('error', 'Events/baltic.txt', 'MODROOT', 42, '\"eurasia\" is not a continent.')]\n");
+}
+
+// A run ended by a syntax error still writes a whole document, with that
+// error last, and ends with code 1.
+TEST(Formats, ARunEndedByASyntaxErrorWritesAWholeDocument) {
+  TempDir dir;
+  WriteSyntaxErrorMod(dir.Path());
+  RunResult gcc = RunProgramWith(dir.Path(), {"-f", "gcc", "--lang=en"});
+  EXPECT_EQ(gcc.ExitCode, 1);
+  EXPECT_EQ(gcc.Output,
+            "Events/b.txt:3: error: A quoted string is not closed on its line. [EVC201]\n");
+  if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
+  RunResult json = RunProgramWith(dir.Path(), {"-f", "json"});
+  EXPECT_EQ(json.ExitCode, 1);
+  EXPECT_EQ(Validate(json.Output, kSource / "docs" / "evcheck.schema.json"), "");
+  EXPECT_EQ(Query(json.Output,
+                  "doc['completed'], [(f['id'], f['severity'], f['file'], f['line']) "
+                  "for f in doc['findings']], doc['counts']['events']"),
+            "False [('EVC201', 'error', 'Events/b.txt', 3)] 0\n");
+  if (!fs::exists(kSarifSchema)) GTEST_SKIP() << "no SARIF schema at " << kSarifSchema;
+  RunResult sarif = RunProgramWith(dir.Path(), {"-f", "sarif"});
+  EXPECT_EQ(sarif.ExitCode, 1);
+  EXPECT_EQ(Validate(sarif.Output, kSarifSchema), "");
+  EXPECT_EQ(Query(sarif.Output,
+                  "doc['runs'][0]['invocations'][0]['executionSuccessful'], "
+                  "[r['ruleId'] for r in doc['runs'][0]['results']]"),
+            "False ['EVC201']\n");
+}

@@ -59,7 +59,9 @@ std::vector<std::string> EventFileNames(const std::string& folder) {
   std::vector<std::string> names;
   if (!platform::IsDirectory(folder)) return names;
   for (const platform::DirEntry& entry : ListDirectorySorted(folder))
-    if (!entry.IsDirectory && HasTxtExtension(entry.Name)) names.push_back(entry.Name);
+    // A pipe or a device would wait or never end: only files are scripts.
+    if (!entry.IsDirectory && !entry.IsSpecial && HasTxtExtension(entry.Name))
+      names.push_back(entry.Name);
   return names;
 }
 

@@ -5,13 +5,17 @@
 
 #include "check/CheckMessages.h"
 #include "check/Sections.h"
+#include "library/Format.h"
 
 namespace {
 
 class tExactStyle : public tReportStyle {
  public:
   void AppendWord(const tMessage& text, std::string& out) const override { out += text.Ru; }
-  void AppendScript(std::string_view bytes, bool, std::string& out) const override { out += bytes; }
+  // Control characters of a mod's text must not reach the terminal.
+  void AppendScript(std::string_view bytes, bool, std::string& out) const override {
+    AppendPrintable(out, bytes);
+  }
   std::string_view LineEnd() const override { return Console::LineEnd; }
   void ShowError(const ESException& error, Console& console) const override {
     ::ShowError(error, console);

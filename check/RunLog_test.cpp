@@ -160,14 +160,12 @@ TEST(RunLog, EventErrorsAreRecordedBetweenTheBanners) {
 }
 
 TEST(RunLog, ALogThatCannotBeWrittenChangesNothingOfTheRun) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   tRunDir normal, full;
   WriteModWithTwoErrors(normal);
   WriteModWithTwoErrors(full);
-  // Every write to this log fails for want of space.
-  fs::create_symlink("/dev/full", full.Path() / "evcheck.log");
   RunResult expected = RunProgram(normal.Path());
-  RunResult run = RunProgram(full.Path());
+  // Every write to a file fails (the console is a pipe, no file).
+  RunResult run = RunProgram(full.Path(), EVCHECK_BINARY, "ulimit -f 0 && trap '' XFSZ &&");
   EXPECT_EQ(run.ExitCode, expected.ExitCode);
   std::string masked = Masked(run.Output);
   EXPECT_EQ(masked, Masked(expected.Output)) << Cp866ToUtf8(masked);

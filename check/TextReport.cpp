@@ -2,13 +2,14 @@
 
 #include "check/CheckMessages.h"
 #include "library/Cp866.h"
+#include "library/Format.h"
 
 void tTextReportStyle::AppendWord(const tMessage& text, std::string& out) const {
   out += rendering_.Word(text);
 }
 
 void tTextReportStyle::AppendScript(std::string_view bytes, bool cp866, std::string& out) const {
-  out += rendering_.Script(bytes, cp866);
+  AppendPrintable(out, rendering_.Script(bytes, cp866));
 }
 
 namespace {

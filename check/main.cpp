@@ -17,6 +17,7 @@
 #include "library/FileInfo.h"
 #include "library/HMemTest.h"
 #include "library/LogPrint.h"
+#include "library/Platform.h"
 
 namespace {
 
@@ -64,26 +65,7 @@ void Print(const std::string& text) {
   Console::Out().Flush();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  tCommandLine line = ParseCommandLine(args);
-  if (line.Problem.empty()) line.Problem = OptionsProblem(line.Options);
-  if (!line.Problem.empty()) return BadUsage(line.Problem);
-  tOptions& options = line.Options;
-  if (options.Help) {
-    Print(std::string(HelpText()));
-    return 0;
-  }
-  if (options.Version) {
-    Print(VersionText() + "\n");
-    return 0;
-  }
-  MakeAbsolute(options.Output);
-  // The run behaves as if started in the mod's folder: its run log goes there.
-  if (!options.Folder.empty()) std::filesystem::current_path(options.Folder);
-
+int RunUnits(const tOptions& options) {
   StartSupportUnit();
   try {
     tUnit logPrint(&StartLogPrint, &FinishLogPrint);
@@ -94,4 +76,29 @@ int main(int argc, char** argv) {
     ShowError(error, Console::Out());
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before anything opens a file, so that the run log never becomes the console.
+  platform::OpenClosedStandardStreams();
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  tCommandLine line = ParseCommandLine(args);
+  if (line.Problem.empty()) line.Problem = OptionsProblem(line.Options);
+  if (!line.Problem.empty()) return BadUsage(line.Problem);
+  tOptions& options = line.Options;
+  if (options.Help) {
+    Print(std::string(HelpText()));
+    return ExitCodeAfterOutput(Console::Out(), 0);
+  }
+  if (options.Version) {
+    Print(VersionText() + "\n");
+    return ExitCodeAfterOutput(Console::Out(), 0);
+  }
+  MakeAbsolute(options.Output);
+  // The run behaves as if started in the mod's folder: its run log goes there.
+  if (!options.Folder.empty()) std::filesystem::current_path(options.Folder);
+
+  return ExitCodeAfterOutput(Console::Out(), RunUnits(options));
 }

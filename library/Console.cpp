@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "library/Cp866.h"
+#include "library/Errors.h"
+#include "library/Format.h"
 #include "library/Platform.h"
 
 namespace {
@@ -44,6 +47,16 @@ void Console::Flush() {
 void Console::Emit(std::string_view bytes) {
   if (memory_ != nullptr)
     memory_->append(bytes);
-  else
-    platform::WriteStdout(bytes.data(), bytes.size());
+  else if (writeError_ == 0 && !bytes.empty())
+    writeError_ = platform::WriteStdout(bytes.data(), bytes.size());
+}
+
+int ExitCodeAfterOutput(Console& console, int code) {
+  console.Flush();
+  if (console.WriteError() == 0) return code;
+  std::string line = Format(Ru<"Не удалось записать отчёт в стандартный вывод: %s">(),
+                            {OsErrorText(console.WriteError())});
+  line += Console::LineEnd;
+  platform::WriteStderr(line.data(), line.size());
+  return 1;
 }

@@ -22,6 +22,9 @@ class Console {
   Console& Write(int64_t number);
   Console& WriteLine(std::string_view text = {});
   void Flush();
+  // The system's error code of the first write to standard output that
+  // failed; 0 while none has. From that failure on, output is dropped.
+  int32_t WriteError() const { return writeError_; }
 
   ~Console() { Flush(); }
 
@@ -30,4 +33,10 @@ class Console {
   void Emit(std::string_view bytes);
   std::string buffer_;
   std::string* memory_ = nullptr;  // standard output when null
+  int32_t writeError_ = 0;
 };
+
+// When console output was lost, says so on standard error (one line, with
+// the system's reason) and gives exit code 1; otherwise gives code. Flushes
+// the console first.
+int ExitCodeAfterOutput(Console& console, int code);

@@ -5,6 +5,28 @@ std::string_view FormatArg::Text() const {
   return kind_ == Kind::Text ? text_ : std::string_view();
 }
 
+namespace {
+
+bool IsControl(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  return (byte < ' ' && byte != '\t') || byte == 127;
+}
+
+}  // namespace
+
+void AppendPrintable(std::string& out, std::string_view text) {
+  std::size_t start = out.size();
+  out += text;
+  for (std::size_t i = start; i < out.size(); ++i)
+    if (IsControl(out[i])) out[i] = '?';
+}
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  AppendPrintable(out, text);
+  return out;
+}
+
 std::string IntToStr(int64_t value) { return Format("%d", {static_cast<long long>(value)}); }
 
 namespace {
@@ -46,7 +68,7 @@ std::string Convert(const Spec& spec, const FormatArg& arg) {
       std::string_view text = arg.Text();
       if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision))
         text = text.substr(0, spec.precision);
-      return std::string(text);
+      return Printable(text);
     }
     case 'd': {
       int64_t n = arg.Number();

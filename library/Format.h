@@ -3,7 +3,7 @@
 // of our own; script text only ever arrives as an argument.
 //
 // Specifiers: %[-][width][.precision] followed by
-//   s  a string (precision: at most that many characters),
+//   s  a string (precision: at most that many characters), shown Printable,
 //   d  a signed integer (precision: at least that many digits, zero-padded),
 //   x  an unsigned integer in upper-case hexadecimal (precision as for d),
 //   p  a pointer-sized value in upper-case hexadecimal, at least 8 digits,
@@ -42,6 +42,13 @@ std::string Format(std::string_view format, std::span<const FormatArg> args);
 inline std::string Format(std::string_view format, std::initializer_list<FormatArg> args = {}) {
   return Format(format, std::span<const FormatArg>(args.begin(), args.size()));
 }
+
+// Script text as the console and the log show it: every control character
+// (codes below 32 other than TAB, and 127) becomes "?", so that the bytes of a
+// mod cannot drive the user's terminal. Our own texts carry their line ends
+// in the format, never in an argument.
+std::string Printable(std::string_view text);
+void AppendPrintable(std::string& out, std::string_view text);
 
 // The decimal form of a number, with a minus sign and no padding.
 std::string IntToStr(int64_t value);

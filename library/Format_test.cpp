@@ -29,3 +29,24 @@ TEST(Format, FillsEachSpecifier) {
 TEST(Format, ArgumentTextIsNeverAFormat) {
   EXPECT_EQ(Format("[%s]", {"%s%d%p%n"}), "[%s%d%p%n]");
 }
+
+TEST(Format, ControlCharactersOfAnArgumentShowAsQuestionMarks) {
+  struct Case {
+    std::string_view text;
+    std::string_view shown;
+  };
+  const Case cases[] = {
+      {"plain \x80\xAF\xFF text", "plain \x80\xAF\xFF text"},
+      {"tab\tstays", "tab\tstays"},
+      {"\x1b]0;title\x07", "?]0;title?"},
+      {"\x1b[2J\x1b[H", "?[2J?[H"},
+      {std::string_view("nul\0cr\rlf\ndel\x7f", 14), "nul?cr?lf?del?"},
+      {"\x01\x1f", "??"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Printable(c.text), c.shown);
+    EXPECT_EQ(Format("<%s>", {c.text}), "<" + std::string(c.shown) + ">");
+  }
+  // The format's own control characters are the message's line ends.
+  EXPECT_EQ(Format("a\r\n%s\r", {"b\r\n"}), "a\r\nb??\r");
+}

@@ -5,47 +5,10 @@
 #include <typeinfo>
 
 #include "library/Cp866.h"
+#include "library/FixedText.h"
 #include "library/LogPrint.h"
 
 namespace {
-
-// A text composed without allocating.
-template <std::size_t N>
-class tFixedText {
- public:
-  void Add(std::string_view text) {
-    std::size_t n = text.size() < N - length_ ? text.size() : N - length_;
-    if (n == 0) return;  // an empty text may have no bytes at all
-    std::memcpy(bytes_ + length_, text.data(), n);
-    length_ += n;
-  }
-  void Add(char c) { Add(std::string_view(&c, 1)); }
-  void AddDecimal(int64_t value) {
-    if (value < 0) Add('-');
-    uint64_t magnitude =
-        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    AddDigits(magnitude, 10, 1);
-  }
-  // Upper-case hexadecimal, zero-padded to at least minimum digits.
-  void AddHex(uint64_t value, int minimum) { AddDigits(value, 16, minimum); }
-  void Clear() { length_ = 0; }
-  std::string_view View() const { return {bytes_, length_}; }
-
- private:
-  void AddDigits(uint64_t value, unsigned base, int minimum) {
-    char digits[24];
-    int count = 0;
-    do {
-      digits[count++] = "0123456789ABCDEF"[value % base];
-      value /= base;
-    } while (value != 0);
-    while (count < minimum && count < static_cast<int>(sizeof digits)) digits[count++] = '0';
-    while (count > 0) Add(digits[--count]);
-  }
-
-  char bytes_[N];
-  std::size_t length_ = 0;
-};
 
 // Writes to an open file through a buffer of its own.
 class tFileSink : public tByteSink {
@@ -186,7 +149,7 @@ void WriteBlockDump(tByteSink& sink, const void* block, std::size_t size) {
 
 void DumpLiveBlocks(const tLiveBlocks& heap, tHIMT& report, const char* logFileName) {
   // The copy of the name is gone again before the walk begins.
-  report.LogHandle = platform::OpenAppend(std::string(logFileName));
+  report.LogHandle = platform::OpenLog(std::string(logFileName));
   if (report.LogHandle == platform::kNoFile) return;
   report.HeaderPending = true;
   {
@@ -211,9 +174,8 @@ void DumpLiveBlocks(const tLiveBlocks& heap, tHIMT& report, const char* logFileN
   bool empty = platform::FileSize(report.LogHandle) == 0;
   if (!empty && !report.LogUntouched)
     platform::WriteFile(report.LogHandle, report.FinishText, std::strlen(report.FinishText));
-  platform::CloseFile(report.LogHandle);
+  platform::CloseLog(report.LogHandle, logFileName);
   report.LogHandle = platform::kNoFile;
-  if (empty) platform::DeleteFile(logFileName);
 }
 
 void WriteLeakSummary(tByteSink& sink, int64_t blocks, int64_t bytes) {

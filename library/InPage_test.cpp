@@ -5,13 +5,19 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "library/Cp866.h"
+#include "library/Format.h"
+#include "library/LogPrint.h"
 #include "library/Platform.h"
 
 namespace {
+
+const char kProgramPage[] = "a page of the program itself";
+const void* kProgramPageAddress() { return kProgramPage; }
 
 struct ProcessEnded {
   int Code;
@@ -21,92 +27,97 @@ struct ProcessEnded {
   throw ProcessEnded{code};
 }
 
-struct RaisedError {
-  std::string ClassName;
-  std::string Message;
-  const void* Address;
-};
-
-std::vector<RaisedError> raised;
+std::string logged, shown;
 tInPageFault* faultToRepeat = nullptr;
 
-void RecordRaise(const ESException& error) {
-  raised.push_back({error.ClassName(), error.Message, error.RaiseAddress});
+void ToLog(std::string_view bytes) {
+  logged += bytes;
   // A second fault while the first one is being recorded.
-  if (faultToRepeat != nullptr) faultToRepeat->Fault(error.RaiseAddress);
+  if (faultToRepeat != nullptr) faultToRepeat->Fault(kProgramPageAddress());
 }
-
-const char kProgramPage[] = "a page of the program itself";
+void ToConsole(std::string_view bytes) { shown += bytes; }
 
 class InPageFault : public ::testing::Test {
  protected:
   void SetUp() override {
-    raised.clear();
+    logged.clear();
+    shown.clear();
     faultToRepeat = nullptr;
-    SetRaiseHook(&RecordRaise);
+    fault_.Prepare();
   }
-  void TearDown() override { SetRaiseHook(nullptr); }
 
   // The exit code the fault ended the process with, or -1 when it returned.
-  static int ExitCodeOf(tInPageFault& fault, const void* address) {
+  int ExitCodeOf(const void* address) {
     try {
-      fault.Fault(address);
+      fault_.Fault(address);
     } catch (const ProcessEnded& ended) {
       return ended.Code;
     }
     return -1;
   }
+
+  tInPageFault fault_{&EndProcess, &ToLog, &ToConsole};
 };
+
+// The texts as the raise hook and ShowError would have composed them for
+// the error raised at address, with the date and time of the record masked.
+EExternalException TheError() {
+  EExternalException error(InPageMessage());
+  error.OSErrorCode = 0;
+  error.OSErrorText.clear();
+  return error;
+}
+
+std::string MaskedTime(std::string text) {
+  static const std::regex dateTime("\\d\\d/\\d\\d/\\d{4}|\\d\\d:\\d\\d:\\d\\d");
+  return std::regex_replace(text, dateTime, "#");
+}
 
 }  // namespace
 
 TEST_F(InPageFault, IsRecordedShownAndEndsTheProcess) {
-  tInPageFault fault(&EndProcess);
-  testing::internal::CaptureStdout();
-  int code = ExitCodeOf(fault, kProgramPage);
-  std::string shown = testing::internal::GetCapturedStdout();
+  const void* address = kProgramPageAddress();
+  platform::RecordOsError(5);  // composed ahead, the texts show no later system error
+  EXPECT_EQ(ExitCodeOf(address), 233);
+  platform::RecordOsError(0);
 
-  EXPECT_EQ(code, 233);
-  ASSERT_EQ(raised.size(), 1u);
-  EXPECT_EQ(raised[0].ClassName, "EExternalException");
-  EXPECT_EQ(raised[0].Message, InPageMessage());
-  EXPECT_EQ(raised[0].Address, static_cast<const void*>(kProgramPage));
   EXPECT_TRUE(InPageMessage().ends_with(Ru<"Выполнение программы будет прервано.">()));
-  EXPECT_TRUE(
-      shown.ends_with(ErrorDescription(EExternalException(InPageMessage()), kProgramPage) + "\r\n"))
-      << shown;
+  EExternalException error = TheError();
+  error.RaiseAddress = address;
+  EXPECT_EQ(MaskedTime(logged),
+            MaskedTime(PrepareLogText(ComposeErrorRecord(error, platform::Now(),
+                                                          platform::ProcessId(),
+                                                          platform::ThreadId()))));
+  EXPECT_EQ(shown, ErrorDescription(error, address) + "\r\n");
+  // The record is stamped with the moment of the fault.
+  EXPECT_NE(logged.find(Format("%2.2d/", {platform::Now().Day})), std::string::npos) << logged;
 
-  // Any later fault ends the process at once, with nothing more recorded.
-  EXPECT_EQ(ExitCodeOf(fault, kProgramPage), 233);
-  EXPECT_EQ(raised.size(), 1u);
+  // Any later fault ends the process at once, with nothing more written.
+  logged.clear();
+  shown.clear();
+  EXPECT_EQ(ExitCodeOf(address), 233);
+  EXPECT_EQ(logged + shown, "");
 }
 
 TEST_F(InPageFault, AFaultWhileRecordingEndsTheProcessAtOnce) {
-  tInPageFault fault(&EndProcess);
-  faultToRepeat = &fault;
-  testing::internal::CaptureStdout();
-  int code = ExitCodeOf(fault, kProgramPage);
-  std::string shown = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(code, 233);
-  EXPECT_EQ(raised.size(), 1u);
+  faultToRepeat = &fault_;
+  EXPECT_EQ(ExitCodeOf(kProgramPageAddress()), 233);
+  EXPECT_NE(logged, "");
   EXPECT_EQ(shown, "") << "the error was shown although the second fault came first";
 }
 
 TEST_F(InPageFault, FaultsOutsideTheProgramAreNotOurs) {
-  tInPageFault fault(&EndProcess);
   int onTheStack = 0;
   std::vector<char> onTheHeap(64);
   for (const void* address :
        {static_cast<const void*>(&onTheStack), static_cast<const void*>(onTheHeap.data()),
         static_cast<const void*>(nullptr)}) {
     EXPECT_FALSE(platform::InProgramImage(address, 1));
-    EXPECT_EQ(ExitCodeOf(fault, address), -1);
+    EXPECT_EQ(ExitCodeOf(address), -1);
   }
-  EXPECT_TRUE(raised.empty());
+  EXPECT_EQ(logged + shown, "");
   // Having let those pass, the handler still takes a fault of its own pages.
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(ExitCodeOf(fault, kProgramPage), 233);
-  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ExitCodeOf(kProgramPageAddress()), 233);
 }
 
 TEST(ProgramImage, HoldsTheProgramsCodeAndDataOnly) {

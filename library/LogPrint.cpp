@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "library/Cp866.h"
+#include "library/FixedText.h"
 #include "library/Format.h"
 
 char LogFileName[LogFileNameSize] = {};
@@ -12,21 +13,63 @@ bool BannerPending = false;
 namespace {
 
 platform::FileHandle logFile = platform::kNoFile;
+// Whether this run has written to the log.
+volatile bool entryWritten = false;
 // Set while this thread writes a record, so that an error raised on the way
 // is not recorded in turn.
 thread_local bool writingRecord = false;
 
+// What a signal handler writes, composed at start-up: the start banner, and
+// the finish banner whose date and time are stamped when it is written.
+struct tPreparedBanners {
+  static constexpr std::size_t Size = 1024;
+  tFixedText<Size> Start;
+  tFixedText<Size> Finish;
+  std::size_t FinishDate = 0, FinishTime = 0;  // where they stand in Finish
+};
+tPreparedBanners prepared;
+
+void PrepareBanners() {
+  prepared.Start.Clear();
+  prepared.Start.Add(StartBanner());
+  // The start-up moment stands in for the moment of the finish.
+  std::string date = DateText(StartDate), time = TimeText(StartTime);
+  std::string finish = FinishBanner(StartDate, StartTime, platform::ProcessId(),
+                                    platform::ThreadId());
+  prepared.FinishDate = finish.find(date);
+  prepared.FinishTime = finish.find(time, prepared.FinishDate + date.size());
+  prepared.Finish.Clear();
+  prepared.Finish.Add(finish);
+}
+
 void WriteToLog(std::string_view text) {
   // Straight to the system, so that an entry survives a crash of the process.
   platform::WriteFile(logFile, text.data(), text.size());
+  entryWritten = true;
 }
 
 void AppendToLog(std::string_view text) {
-  if (BannerPending) {
-    BannerPending = false;
-    WriteToLog(StartBanner());
+  // One write per entry, the start banner with the first: entries of runs
+  // that share the log never mix. The banner counts as written once it is.
+  std::string entry = BannerPending ? StartBanner() : std::string();
+  entry += PrepareLogText(text);
+  platform::HoldStopRequests();
+  WriteToLog(entry);
+  BannerPending = false;
+  platform::ResumeStopRequests();
+}
+
+// A run asked to stop leaves the trace of a finished one.
+void FinishLogOnStop() {
+  if (logFile == platform::kNoFile) return;
+  if (entryWritten) {
+    platform::LocalTime now = platform::NowInSignalHandler();
+    StampDate(prepared.Finish.Data() + prepared.FinishDate, now);
+    StampTime(prepared.Finish.Data() + prepared.FinishTime, now);
+    WriteToLog(prepared.Finish.View());
   }
-  WriteToLog(PrepareLogText(text));
+  platform::CloseLog(logFile, LogFileName);
+  logFile = platform::kNoFile;
 }
 
 void LogRaisedError(const ESException& error) {
@@ -68,27 +111,42 @@ std::string LogFileNameFor(const std::string& startDir, const TFileVersionInfo& 
 
 void StartLogPrint() {
   std::string fullName = LogFileNameFor(StartDir, ProgramInfo);
-  // A name that does not fit stays empty: the leak report then finds no log
-  // to reopen instead of a wrong one.
   LogFileName[0] = '\0';
   if (fullName.size() < LogFileNameSize)
     std::memcpy(LogFileName, fullName.c_str(), fullName.size() + 1);
   std::string bareName = fullName.substr(fullName.find_last_of('/') + 1);
-  logFile = platform::OpenAppend(bareName);
+  // A start-up directory too long for the buffer: the bare name, which
+  // stays valid, as the current directory never changes.
+  if (LogFileName[0] == '\0' && bareName.size() < LogFileNameSize)
+    std::memcpy(LogFileName, bareName.c_str(), bareName.size() + 1);
+  logFile = platform::OpenLog(bareName);
   if (logFile == platform::kNoFile) RaiseOpenError(fullName);
   LogProc = &AppendToLog;
   BannerPending = true;
   SetRaiseHook(&LogRaisedError);
+  PrepareBanners();
+  platform::OnStopRequest(&FinishLogOnStop);
 }
 
 void FinishLogPrint() {
   LogProc = nullptr;
   if (logFile == platform::kNoFile) return;
-  if (!BannerPending) WriteToLog(FinishBanner());
-  int64_t size = platform::FileSize(logFile);
-  platform::CloseFile(logFile);
+  std::string banner = BannerPending ? std::string() : FinishBanner();
+  platform::HoldStopRequests();
+  if (!banner.empty()) WriteToLog(banner);
+  platform::CloseLog(logFile, LogFileName);
   logFile = platform::kNoFile;
-  if (size == 0) platform::DeleteFile(LogFileName);
+  platform::ResumeStopRequests();
+}
+
+void AppendPreparedEntry(std::string_view entry) {
+  if (logFile == platform::kNoFile) return;
+  static tFixedText<tPreparedBanners::Size + 8192> text;
+  text.Clear();
+  if (BannerPending) text.Add(prepared.Start.View());
+  text.Add(entry);
+  WriteToLog(text.View());
+  BannerPending = false;
 }
 
 std::string StartBanner(const TFileVersionInfo& info, std::string_view programFile,

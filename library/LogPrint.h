@@ -14,8 +14,10 @@
 #include "library/FileInfo.h"
 #include "library/Platform.h"
 
-// The full name of the log. A fixed buffer, because the leak report reopens
-// the log after every object of the program, strings included, is gone.
+// The full name of the log; its bare name when the full one does not fit
+// (the start-up directory stays current). A fixed buffer, because the leak
+// report reopens the log after every object of the program, strings
+// included, is gone.
 inline constexpr std::size_t LogFileNameSize = 4096;
 extern char LogFileName[LogFileNameSize];
 
@@ -25,13 +27,22 @@ extern LogProcFunction LogProc;
 // True until the start banner has been written in this run.
 extern bool BannerPending;
 
-// Opens the log (creating it when missing, keeping what it holds, at its
-// end), sets LogProc and installs the raise hook. Raises the stream error
-// when the log cannot be opened.
+// Opens the log for appending (creating it when missing, keeping what it
+// holds; other runs may append at the same time; a link is not followed),
+// sets LogProc and installs the raise hook. A run asked to stop (Ctrl-C, a
+// termination request, a lost reader of its output) then still gets the
+// finish banner when it wrote to the log, and an empty log is removed.
+// Raises the stream error when the log cannot be opened.
 void StartLogPrint();
 // Clears LogProc, appends the finish banner when an entry was written and
-// nobody else will, closes the log and deletes it when it is empty.
+// nobody else will, closes the log and deletes it when it is empty and no
+// other run has it open.
 void FinishLogPrint();
+
+// Appends an entry composed ahead, with the start banner first when the run
+// had not written to the log yet, in one write and without allocating: safe
+// in a signal handler. For the errors that a signal handler records.
+void AppendPreparedEntry(std::string_view entry);
 
 // StartDir with the program's name, its extension replaced by ".log".
 std::string LogFileNameFor(const std::string& startDir, const TFileVersionInfo& info);

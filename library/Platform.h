@@ -16,12 +16,25 @@ namespace platform {
 using FileHandle = int;
 inline constexpr FileHandle kNoFile = -1;
 
-// An existing file, for reading, leaving others free to read and write it.
+// An existing regular file, for reading, leaving others free to read and
+// write it. Anything else (a directory, a device, a pipe) is refused without
+// waiting for it, as a file that cannot be opened.
 FileHandle OpenSharedRead(const std::string& path);
-// A file for reading and appending, created when missing, kept when present,
-// positioned at its end.
-FileHandle OpenAppend(const std::string& path);
+// A log that several processes may append to at once: opened for reading
+// and appending, created when missing, kept when present. Every write goes
+// whole to the end of the file, so one write per entry keeps entries whole.
+// A symbolic link, a directory or any other thing that is not a regular
+// file is refused as a file that cannot be opened; a link is not followed.
+// While the handle is open the log counts as in use (a shared lock), and no
+// other process removes it (see CloseLog).
+FileHandle OpenLog(const std::string& path);
+// Closes a log opened with OpenLog, and removes it when it is empty and no
+// other process has it open. The check and the removal happen under an
+// exclusive lock, so a process opening the log meanwhile waits, then finds
+// it gone and creates it afresh. Safe in a signal handler.
+void CloseLog(FileHandle file, const char* path);
 // The bytes read (fewer at the end of the file), or -1.
+// WriteFile, FileSize and CloseFile are safe in a signal handler.
 int64_t ReadFile(FileHandle file, void* buffer, std::size_t count);
 bool WriteFile(FileHandle file, const void* buffer, std::size_t count);
 // Moves to an absolute byte position; the new position, or -1.
@@ -29,17 +42,21 @@ int64_t SeekFile(FileHandle file, int64_t position);
 // The current length of the file, or -1.
 int64_t FileSize(FileHandle file);
 void CloseFile(FileHandle file);
-bool DeleteFile(const std::string& path);
 
 struct DirEntry {
   std::string Name;
   bool IsDirectory;
+  // Neither a directory nor a regular file (a device, a pipe, a socket),
+  // after following a link; false when the kind cannot be told, as for a
+  // link that leads nowhere.
+  bool IsSpecial;
 };
 // The entries of a directory (without "." and ".."), in no particular order;
 // empty when it cannot be read.
 std::vector<DirEntry> ListDirectory(const std::string& path);
 bool IsDirectory(const std::string& path);
 
+// The current directory, however long its path.
 std::string CurrentDirectory();
 // A relative name resolved against the current directory; an absolute one as it is.
 std::string AbsolutePath(const std::string& name);
@@ -56,8 +73,18 @@ std::string OsErrorMessage(int32_t code);
 void* ReserveMemory(std::size_t size);
 void ReleaseMemory(void* range, std::size_t size);
 
-// Writes bytes to standard output as they are.
-void WriteStdout(const char* bytes, std::size_t count);
+// Makes sure standard input, output and error are open, so that no file the
+// program opens later takes the place of one of them: a closed one is
+// opened on the null device. A closed standard output stays unwritable
+// (writes to it fail as they would have), so the report is known to be lost.
+// Call it first, before anything opens a file.
+void OpenClosedStandardStreams();
+
+// Writes bytes to standard output, or to standard error, as they are: 0, or
+// the system's error code when the write failed. Not recorded as the last
+// error: the checker's own errors go on reporting their own causes.
+int32_t WriteStdout(const char* bytes, std::size_t count);
+int32_t WriteStderr(const char* bytes, std::size_t count);
 
 // The full path of the program file, and an address of its code relative
 // to the start of the module that holds it.
@@ -68,6 +95,9 @@ struct LocalTime {
   int Year, Month, Day, Hour, Minute, Second;
 };
 LocalTime Now();
+// The local time by means safe in a signal handler: universal time with the
+// offset that the last call of Now found.
+LocalTime NowInSignalHandler();
 uint32_t ProcessId();
 uint32_t ThreadId();
 
@@ -84,6 +114,20 @@ bool InProgramImage(const void* address, std::size_t count);
 // error (an unreadable mapped page). The handler may run again while it runs.
 // When it returns, the fault takes its default course and ends the process.
 void OnBusError(void (*handler)(const void* address));
+
+// Calls handler when the process is asked to stop: an interrupt from the
+// keyboard, a request to terminate, a hang-up, or a write to a pipe whose
+// reader is gone while the system's default for that is to end the process.
+// A request the process was started to ignore stays ignored. After the
+// handler the process ends as is conventional for the request: on POSIX
+// with exit code 128 + the signal's number, and for the lost reader by its
+// signal, as if no handler had been there. The handler runs at most once,
+// in a signal handler: it may only use the calls marked safe there.
+void OnStopRequest(void (*handler)());
+// Keeps the stop handler from running until ResumeStopRequests, which runs
+// it for a request that came meanwhile; for work it must not cut in half.
+void HoldStopRequests();
+void ResumeStopRequests();
 
 // Ends the process at once with code: no cleanup, no flushing.
 [[noreturn]] void ExitProcess(int code);

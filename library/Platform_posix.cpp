@@ -2,9 +2,9 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <link.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -29,26 +29,63 @@ Result Checked(Result result) {
   return result;
 }
 
-}  // namespace
-
-FileHandle OpenSharedRead(const std::string& path) {
-  FileHandle file = Checked(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// Whether an open file is a regular one; else the error is recorded.
+bool IsRegularFile(FileHandle file) {
   struct stat info;
-  if (file >= 0 && ::fstat(file, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (Checked(::fstat(file, &info)) < 0) return false;
+  if (S_ISREG(info.st_mode)) return true;
+  // The system's words for a folder, and for a device or pipe that is not
+  // a file one can read as such.
+  lastOsError = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+  return false;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name still leads to the open file: a process that removed
+// the log may have done so between our open and our lock.
+bool StillNamed(FileHandle file, const char* path) {
+  struct stat opened, named;
+  return ::fstat(file, &opened) == 0 && ::lstat(path, &named) == 0 && SameFile(opened, named);
+}
+
+// Opens a regular file with flags; anything else is refused.
+FileHandle OpenRegularFile(const std::string& path, int flags) {
+  // Without O_NONBLOCK the open of a pipe would wait for its other end.
+  FileHandle file = Checked(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644));
+  if (file < 0) return kNoFile;
+  if (!IsRegularFile(file)) {
     ::close(file);
-    lastOsError = EISDIR;
     return kNoFile;
   }
+  ::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK);
   return file;
 }
 
-FileHandle OpenAppend(const std::string& path) {
-  FileHandle file = Checked(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-  if (file >= 0 && Checked(::lseek(file, 0, SEEK_END)) < 0) {
+}  // namespace
+
+FileHandle OpenSharedRead(const std::string& path) { return OpenRegularFile(path, O_RDONLY); }
+
+FileHandle OpenLog(const std::string& path) {
+  for (;;) {
+    FileHandle file = OpenRegularFile(path, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW);
+    if (file == kNoFile) return kNoFile;
+    int locked;
+    while ((locked = ::flock(file, LOCK_SH)) < 0 && errno == EINTR) {
+    }
+    if (locked < 0 || StillNamed(file, path.c_str())) return file;
     ::close(file);
-    return kNoFile;
   }
-  return file;
+}
+
+void CloseLog(FileHandle file, const char* path) {
+  struct stat info;
+  if (::flock(file, LOCK_EX | LOCK_NB) == 0 && ::fstat(file, &info) == 0 && info.st_size == 0 &&
+      StillNamed(file, path))
+    ::unlink(path);
+  ::close(file);
 }
 
 int64_t ReadFile(FileHandle file, void* buffer, std::size_t count) {
@@ -86,8 +123,6 @@ int64_t FileSize(FileHandle file) {
 
 void CloseFile(FileHandle file) { ::close(file); }
 
-bool DeleteFile(const std::string& path) { return Checked(::unlink(path.c_str())) == 0; }
-
 std::vector<DirEntry> ListDirectory(const std::string& path) {
   std::vector<DirEntry> entries;
   DIR* dir = ::opendir(path.c_str());
@@ -96,9 +131,14 @@ std::vector<DirEntry> ListDirectory(const std::string& path) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     bool isDirectory = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK)
-      isDirectory = IsDirectory(path + "/" + name);
-    entries.push_back({std::move(name), isDirectory});
+    bool isSpecial = entry->d_type != DT_DIR && entry->d_type != DT_REG;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      struct stat info;
+      bool known = ::stat((path + "/" + name).c_str(), &info) == 0;
+      isDirectory = known && S_ISDIR(info.st_mode);
+      isSpecial = known && !S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode);
+    }
+    entries.push_back({std::move(name), isDirectory, isSpecial});
   }
   ::closedir(dir);
   return entries;
@@ -109,10 +149,33 @@ bool IsDirectory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+namespace {
+
+// What a call that fills a buffer of the given size gives, with the buffer
+// grown for as long as the call reports that it was too small.
+template <class Fill>
+std::string GrowingBuffer(Fill fill) {
+  std::string buffer(256, '\0');
+  for (;;) {
+    ssize_t n = fill(buffer.data(), buffer.size());
+    if (n >= 0) return buffer.substr(0, static_cast<std::size_t>(n));
+    if (n == -2) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace
+
 std::string CurrentDirectory() {
-  char buffer[PATH_MAX];
-  if (::getcwd(buffer, sizeof buffer) != nullptr) return buffer;
-  lastOsError = errno;
+  int error = 0;
+  std::string dir = GrowingBuffer([&](char* buffer, std::size_t size) -> ssize_t {
+    if (::getcwd(buffer, size) != nullptr) return static_cast<ssize_t>(std::strlen(buffer));
+    if (errno == ERANGE) return -1;
+    error = errno;
+    return -2;
+  });
+  if (error == 0) return dir;
+  lastOsError = error;
   return ".";
 }
 
@@ -153,20 +216,49 @@ void ReleaseMemory(void* range, std::size_t size) {
   if (::munmap(range, size) != 0) lastOsError = errno;
 }
 
-void WriteStdout(const char* bytes, std::size_t count) {
-  while (count > 0) {
-    ssize_t n = ::write(STDOUT_FILENO, bytes, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
+void OpenClosedStandardStreams() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // Read-only on standard output: writes fail with EBADF as on a closed one.
+    int opened = ::open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
   }
 }
 
+namespace {
+
+int32_t WriteAll(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    ssize_t n = ::write(fd, bytes, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t WriteStdout(const char* bytes, std::size_t count) {
+  return WriteAll(STDOUT_FILENO, bytes, count);
+}
+
+int32_t WriteStderr(const char* bytes, std::size_t count) {
+  return WriteAll(STDERR_FILENO, bytes, count);
+}
+
 std::string ModuleFileName() {
-  char buffer[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  return GrowingBuffer([](char* buffer, std::size_t size) -> ssize_t {
+    ssize_t n = ::readlink("/proc/self/exe", buffer, size);
+    if (n < 0) return -2;
+    // A full buffer may hold a cut name.
+    return static_cast<std::size_t>(n) < size ? n : -1;
+  });
 }
 
 uintptr_t ModuleRelativeAddress(const void* address) {
@@ -176,12 +268,40 @@ uintptr_t ModuleRelativeAddress(const void* address) {
   return reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(info.dli_fbase);
 }
 
+namespace {
+
+// Seconds east of universal time, as the last call of Now found them.
+volatile long utcOffset = 0;
+
+}  // namespace
+
 LocalTime Now() {
   std::time_t now = std::time(nullptr);
   std::tm parts{};
   ::localtime_r(&now, &parts);
+  utcOffset = parts.tm_gmtoff;
   return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday,
           parts.tm_hour,        parts.tm_min,     parts.tm_sec};
+}
+
+LocalTime NowInSignalHandler() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  int64_t seconds = static_cast<int64_t>(now.tv_sec) + utcOffset;
+  int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+  int64_t second = seconds - days * 86400;
+  // The civil date of a day number, in 400-year eras from 1 March 0000.
+  int64_t z = days + 719468;
+  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  int64_t dayOfEra = z - era * 146097;
+  int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+  int day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+  int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+  int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+  return {year, month, day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
+          static_cast<int>(second % 60)};
 }
 
 uint32_t ProcessId() { return static_cast<uint32_t>(::getpid()); }
@@ -297,6 +417,49 @@ void OnBusError(void (*handler)(const void* address)) {
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGBUS, &action, nullptr);
 }
+
+namespace {
+
+void (*stopHandler)() = nullptr;
+sigset_t stopSignals;
+
+void OnStopSignal(int signal) {
+  stopHandler();
+  if (signal == SIGPIPE) {
+    // Ended by the signal itself, as the process would have been.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    ::sigaction(SIGPIPE, &standard, nullptr);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+    ::raise(SIGPIPE);
+  }
+  ::_exit(128 + signal);
+}
+
+}  // namespace
+
+void OnStopRequest(void (*handler)()) {
+  stopHandler = handler;
+  sigemptyset(&stopSignals);
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&stopSignals, signal);
+  // While the handler runs, no other request cuts in.
+  action.sa_mask = stopSignals;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    struct sigaction current {};
+    ::sigaction(signal, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+void HoldStopRequests() { ::sigprocmask(SIG_BLOCK, &stopSignals, nullptr); }
+void ResumeStopRequests() { ::sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr); }
 
 void ExitProcess(int code) { ::_exit(code); }
 

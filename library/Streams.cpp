@@ -78,7 +78,8 @@ void tStream::ReadToEnd(std::string& out) {
 }
 
 tDosStream::tDosStream(const std::string& fileName) : fileName_(platform::AbsolutePath(fileName)) {
-  handle_ = platform::OpenSharedRead(fileName_);
+  // Opened by the name given: the full path may be too long for the system.
+  handle_ = platform::OpenSharedRead(fileName);
   if (handle_ == platform::kNoFile) Error(-2, static_cast<int16_t>(platform::LastOsError()));
   Size = GetSize();
 }

@@ -24,6 +24,7 @@
 
 namespace fs = std::filesystem;
 using program_run::ReadBytes;
+using program_run::ReplaceAll;
 using program_run::RunProgram;
 using program_run::RunResult;
 using program_run::TempDir;
@@ -34,12 +35,6 @@ namespace {
 const fs::path kFixtures = fs::path(EVCHECK_SOURCE_DIR) / "tests" / "fixtures";
 // The run log evcheck may leave in the folder it runs in; no fixture file.
 constexpr std::string_view kRunLog = "evcheck.log";
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-    text.replace(at, from.size(), to);
-  return text;
-}
 
 // A fixture text as the checker reads or writes it: code page 866, CR LF.
 std::string FromFixtureText(std::string_view utf8) {

@@ -25,6 +25,12 @@ inline std::string ReadBytes(const fs::path& path) {
   return bytes.str();
 }
 
+inline std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 inline void WriteBytes(const fs::path& path, std::string_view bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
@@ -60,12 +66,15 @@ inline std::string ShellQuoted(std::string_view word) {
   return quoted + "'";
 }
 
-// Runs the program with dir as its current folder and the given arguments.
+// Runs the program with dir as its current folder and the given arguments;
+// setup is shell text run first, in the same shell (limits, signal
+// dispositions), ending in "&&".
 inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::string>& args,
-                                const fs::path& program = EVCHECK_BINARY) {
+                                const fs::path& program = EVCHECK_BINARY,
+                                std::string_view setup = {}) {
   const fs::path errors = dir.string() + ".stderr";  // beside the run folder, not in it
-  std::string command =
-      "cd " + ShellQuoted(dir.string()) + " && exec " + ShellQuoted(program.string());
+  std::string command = "cd " + ShellQuoted(dir.string()) + " && " + std::string(setup) +
+                        " exec " + ShellQuoted(program.string());
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
   command += " 2>" + ShellQuoted(errors.string());
   FILE* pipe = popen(command.c_str(), "r");
@@ -82,8 +91,9 @@ inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::stri
 }
 
 // Runs program with dir as its current folder.
-inline RunResult RunProgram(const fs::path& dir, const fs::path& program = EVCHECK_BINARY) {
-  return RunProgramWith(dir, {}, program);
+inline RunResult RunProgram(const fs::path& dir, const fs::path& program = EVCHECK_BINARY,
+                            std::string_view setup = {}) {
+  return RunProgramWith(dir, {}, program, setup);
 }
 
 }  // namespace program_run

@@ -282,6 +282,8 @@ const HostileCase kHostileCases[] = {
      }},
 };
 
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
 class HostileEnvironment : public ::testing::TestWithParam<HostileCase> {};
 
 }  // namespace

@@ -6,14 +6,15 @@
 tCompactText& tCompactText::operator=(tCompactText&& other) noexcept {
   if (this != &other) {
     Release();
-    bytes_ = std::exchange(other.bytes_, {});
+    bytes_ = std::exchange(other.bytes_, kEmpty);
   }
   return *this;
 }
 
 std::string_view tCompactText::View() const {
-  if (bytes_[kTag] != kInBlock)
-    return {bytes_.data(), static_cast<std::size_t>(static_cast<unsigned char>(bytes_[kTag]))};
+  if (InPlace())
+    return {bytes_.data() + 1,
+            static_cast<std::size_t>(static_cast<unsigned char>(bytes_[0]) >> 1)};
   const char* block = Block();
   std::size_t size;
   std::memcpy(&size, block, sizeof size);
@@ -22,9 +23,9 @@ std::string_view tCompactText::View() const {
 
 void tCompactText::Assign(std::string_view text) {
   if (text.size() <= kInPlace) {
+    bytes_[0] = static_cast<char>(1 + 2 * text.size());
     // An empty view may have no bytes at all to copy from.
-    if (!text.empty()) std::memcpy(bytes_.data(), text.data(), text.size());
-    bytes_[kTag] = static_cast<char>(text.size());
+    if (!text.empty()) std::memcpy(bytes_.data() + 1, text.data(), text.size());
     return;
   }
   const std::size_t size = text.size();
@@ -32,12 +33,11 @@ void tCompactText::Assign(std::string_view text) {
   std::memcpy(block, &size, sizeof size);
   std::memcpy(block + sizeof size, text.data(), size);
   std::memcpy(bytes_.data(), &block, sizeof block);
-  bytes_[kTag] = kInBlock;
 }
 
 void tCompactText::Release() {
-  if (bytes_[kTag] == kInBlock) delete[] Block();
-  bytes_ = {};
+  if (!InPlace()) delete[] Block();
+  bytes_ = kEmpty;
 }
 
 const char* tCompactText::Block() const {

@@ -8,21 +8,23 @@
 
 namespace {
 
-// Texts on both sides of the room in place, a text with a zero byte, and a
-// text whose last byte is the one that marks a text kept in a block.
+// Texts on both sides of the room in place, texts with a zero byte, and
+// texts whose bytes would read as the mark of a text in place.
 std::vector<std::string> SampleTexts() {
   return {"",
           "A",
           "ENG",
           std::string("a\0b", 3),
-          std::string(15, 'x'),
-          std::string(14, 'y') + "\xFF",
-          std::string(16, 'z'),
+          std::string(7, '\0'),
+          std::string(7, 'x'),
+          std::string("\x01\x03\x05\x07\x09\x0B\x0D", 7),
+          std::string(8, 'z'),
+          std::string(8, '\x01'),
           std::string(100000, 'w') + "\xFF"};
 }
 
 TEST(CompactTextTest, HoldsEveryTextAsGiven) {
-  static_assert(sizeof(tCompactText) == 16);
+  static_assert(sizeof(tCompactText) == 8);
   for (const std::string& text : SampleTexts()) {
     const tCompactText held(text);
     EXPECT_EQ(held.View(), text) << text.size();
@@ -67,6 +69,7 @@ TEST(CompactTextTest, ComparesByBytes) {
   EXPECT_FALSE(tCompactText("ENG") == tCompactText("EN"));
   EXPECT_TRUE(tCompactText(std::string(20, 'a')) == std::string(20, 'a'));
   EXPECT_FALSE(tCompactText(std::string(20, 'a')) == std::string(21, 'a'));
+  EXPECT_FALSE(tCompactText(std::string(7, 'a')) == std::string(8, 'a'));
   EXPECT_TRUE(tCompactText() == "");
 }
 

@@ -1,0 +1,179 @@
+#include "library/Platform.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/evcheck-platform-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    platform::RecordOsError(0);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    platform::RecordOsError(0);
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  static void Append(platform::FileHandle file, const std::string& bytes) {
+    ASSERT_TRUE(platform::WriteFile(file, bytes.data(), bytes.size()));
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(PlatformTest, ALogSharedByTwoIsRemovedByTheLastWhenEmpty) {
+  const std::string log = Path("run.log");
+  platform::FileHandle first = platform::OpenLog(log);
+  platform::FileHandle second = platform::OpenLog(log);
+  ASSERT_NE(first, platform::kNoFile);
+  ASSERT_NE(second, platform::kNoFile);
+  platform::CloseLog(first, log.c_str());
+  EXPECT_TRUE(fs::exists(log)) << "removed while another still had it open";
+  platform::CloseLog(second, log.c_str());
+  EXPECT_FALSE(fs::exists(log));
+}
+
+TEST_F(PlatformTest, ALogAppendsFromEveryHandleAndKeepsWhatItHolds) {
+  const std::string log = Path("run.log");
+  Write("run.log", "before\n");
+  platform::FileHandle first = platform::OpenLog(log);
+  platform::FileHandle second = platform::OpenLog(log);
+  Append(first, "one\n");
+  Append(second, "two\n");
+  Append(first, "three\n");
+  platform::CloseLog(first, log.c_str());
+  platform::CloseLog(second, log.c_str());
+  EXPECT_EQ(Read("run.log"), "before\none\ntwo\nthree\n");
+}
+
+TEST_F(PlatformTest, ALogIsOnlyARegularFile) {
+  Write("dotfile", "mine\n");
+  fs::create_symlink(Path("dotfile"), Path("to-file.log"));
+  fs::create_symlink(Path("missing"), Path("to-nowhere.log"));
+  fs::create_directory(Path("folder.log"));
+  ASSERT_EQ(mkfifo(Path("pipe.log").c_str(), 0644), 0);
+  const std::map<std::string, int> refused = {
+      {"to-file.log", ELOOP}, {"to-nowhere.log", ELOOP}, {"folder.log", EISDIR},
+      {"pipe.log", ENXIO}};
+  for (const auto& [name, error] : refused) {
+    platform::RecordOsError(0);
+    EXPECT_EQ(platform::OpenLog(Path(name)), platform::kNoFile) << name;
+    EXPECT_EQ(platform::LastOsError(), error) << name;
+  }
+  EXPECT_EQ(Read("dotfile"), "mine\n");
+  EXPECT_FALSE(fs::exists(Path("missing")));
+}
+
+TEST_F(PlatformTest, ReadingRefusesWhatIsNoRegularFileWithoutWaiting) {
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+  fs::create_directory(Path("folder"));
+  EXPECT_EQ(platform::OpenSharedRead(Path("pipe")), platform::kNoFile);
+  EXPECT_EQ(platform::LastOsError(), ENXIO);
+  EXPECT_EQ(platform::OpenSharedRead(Path("folder")), platform::kNoFile);
+  EXPECT_EQ(platform::LastOsError(), EISDIR);
+}
+
+TEST_F(PlatformTest, ListingTellsSpecialEntries) {
+  Write("file", "x");
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
+  fs::create_directory(Path("folder"));
+  fs::create_symlink(Path("pipe"), Path("to-pipe"));
+  fs::create_symlink(Path("folder"), Path("to-folder"));
+  fs::create_symlink(Path("missing"), Path("to-nowhere"));
+  struct Kind {
+    bool directory, special;
+    bool operator==(const Kind&) const = default;
+  };
+  std::map<std::string, Kind> kinds;
+  for (const platform::DirEntry& entry : platform::ListDirectory(dir_.string()))
+    kinds[entry.Name] = {entry.IsDirectory, entry.IsSpecial};
+  const std::map<std::string, Kind> expected = {
+      {"file", {false, false}},      {"pipe", {false, true}},      {"folder", {true, false}},
+      {"to-pipe", {false, true}},    {"to-folder", {true, false}},
+      // A link that leads nowhere is taken for a file, whose open then fails.
+      {"to-nowhere", {false, false}}};
+  EXPECT_TRUE(kinds == expected);
+}
+
+TEST(PlatformClock, TheSignalSafeClockShowsLocalTime) {
+  auto seconds = [](const platform::LocalTime& t) {
+    std::tm parts{};
+    parts.tm_year = t.Year - 1900;
+    parts.tm_mon = t.Month - 1;
+    parts.tm_mday = t.Day;
+    parts.tm_hour = t.Hour;
+    parts.tm_min = t.Minute;
+    parts.tm_sec = t.Second;
+    return timegm(&parts);
+  };
+  for (const char* zone : {"UTC0", "EST5", "NPT-5:45"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    platform::LocalTime now = platform::Now();
+    platform::LocalTime safe = platform::NowInSignalHandler();
+    EXPECT_LE(std::abs(seconds(safe) - seconds(now)), 2) << zone;
+  }
+  unsetenv("TZ");
+  tzset();
+}
+
+TEST(PlatformPaths, TheCurrentDirectoryHasNoLengthLimit) {
+  EXPECT_EXIT(
+      {
+        char pattern[] = "/tmp/evcheck-deep-XXXXXX";
+        if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) std::_Exit(2);
+        const std::string part(200, 'd');
+        std::string expected = pattern;
+        while (expected.size() <= 4200) {
+          if (mkdir(part.c_str(), 0755) != 0 || chdir(part.c_str()) != 0) std::_Exit(3);
+          expected += "/" + part;
+        }
+        platform::RecordOsError(0);
+        bool whole = platform::CurrentDirectory() == expected && platform::LastOsError() == 0;
+        std::system(("rm -rf '" + std::string(pattern) + "'").c_str());
+        std::_Exit(whole ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST(PlatformStreams, AClosedStandardOutputIsTakenAndStaysUnwritable) {
+  EXPECT_EXIT(
+      {
+        close(STDIN_FILENO);
+        close(STDOUT_FILENO);
+        platform::OpenClosedStandardStreams();
+        bool taken = fcntl(STDIN_FILENO, F_GETFD) >= 0 && fcntl(STDOUT_FILENO, F_GETFD) >= 0;
+        // A file opened now cannot become the console.
+        int file = open("/dev/null", O_RDONLY);
+        bool unwritable = platform::WriteStdout("x", 1) == EBADF;
+        std::_Exit(taken && file > STDERR_FILENO && unwritable ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}

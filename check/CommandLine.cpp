@@ -97,7 +97,8 @@ class tParser {
       (name == "help" ? result_.Options.Help : result_.Options.Version) = true;
       return;
     }
-    if (name != "format" && name != "output" && name != "lang" && name != "encoding")
+    if (name != "format" && name != "output" && name != "lang" && name != "encoding" &&
+        name != "graph")
       return Fail("unrecognized option " + Quoted("--" + std::string(body)));
     if (std::optional<std::string_view> value = Value(shown, attached)) Take(name, *value);
   }
@@ -140,8 +141,12 @@ class tParser {
         Fail("invalid encoding " + Quoted(value) + " (choose " + Listed(kEncodings) + ")");
     } else if (value.empty()) {
       Fail("option --" + std::string(name) + " needs a file name");
-    } else {
+    } else if (name == "output") {
       options.Output = value;
+    } else if (value.ends_with(".dot") || value.ends_with(".svg")) {
+      options.Graph = value;
+    } else {
+      Fail("the graph file " + Quoted(value) + " must end in .dot or .svg");
     }
   }
 
@@ -174,6 +179,8 @@ FOLDER; its run log, evcheck.log, is kept there.
                            and sarif; the report is always Russian
       --encoding=CODE    1252 (default), 1251 or utf-8: how script text quoted
                            in text, gcc, json and sarif is decoded
+      --graph=FILE       also write the event graph: FILE.dot (Graphviz), or
+                           FILE.svg (drawn by Graphviz's dot, which must be on the PATH)
   -h, --help             show this help and exit
   -V, --version          show the version and exit
 

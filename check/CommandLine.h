@@ -15,6 +15,7 @@ struct tOptions {
   std::string Output;  // the file to write the format to; empty for standard output
   tLanguage Language = tLanguage::Ru;
   tScriptEncoding Encoding = tScriptEncoding::Cp1252;
+  std::string Graph;  // the event graph's file, ".dot" or ".svg"; empty for none
   bool Help = false;
   bool Version = false;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "check/EventGraph.h"
 #include "check/FindingList.h"
 #include "check/MachineFormats.h"
 #include "check/OutputFile.h"
@@ -28,18 +29,20 @@ std::string VersionNumber() {
 }
 
 // The run with the findings told to a report in the style asked for.
-int RunReport(const tOptions& options, const tTextRendering& rendering, Console& console) {
+int RunReport(const tOptions& options, const tTextRendering& rendering, Console& console,
+              const tEventSetUse& afterSections) {
   const tTextReportStyle textStyle(rendering);
   const tReportStyle& style =
       options.Format == tOutputFormat::Report ? ExactReportStyle() : textStyle;
   tReportPrinter report(console, style);
-  return RunChecker(report);
+  return RunChecker(report, afterSections);
 }
 
 // The run with the findings gathered, then written as one document.
-int RunDocument(const tOptions& options, const tTextRendering& rendering, Console& console) {
+int RunDocument(const tOptions& options, const tTextRendering& rendering, Console& console,
+                const tEventSetUse& afterSections) {
   tFindingList list(rendering);
-  int code = RunChecker(list);
+  int code = RunChecker(list, afterSections);
   const tRunFacts facts{VersionNumber(),
                         DecodeScriptText(platform::CurrentDirectory(), tScriptEncoding::Utf8)};
   switch (options.Format) {
@@ -56,13 +59,23 @@ int RunDocument(const tOptions& options, const tTextRendering& rendering, Consol
   return code;
 }
 
+// The format asked for, and the graph when asked for and the run got
+// through its sections.
 int RunFormat(const tOptions& options, Console& console) {
   const tTextRendering rendering(options.Language, options.Encoding);
+  std::string graph;
+  tEventSetUse drawGraph;
+  if (!options.Graph.empty())
+    drawGraph = [&](const tEventCollection& events) { graph = EventGraphDot(events, rendering); };
   bool report = options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text;
-  int code =
-      report ? RunReport(options, rendering, console) : RunDocument(options, rendering, console);
+  int code = report ? RunReport(options, rendering, console, drawGraph)
+                    : RunDocument(options, rendering, console, drawGraph);
   console.Flush();
-  return code;
+  if (graph.empty()) return code;
+  std::string problem = WriteEventGraph(options.Graph, graph);
+  if (problem.empty()) return code;
+  Complain(problem);
+  return 1;
 }
 
 }  // namespace

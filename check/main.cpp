@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     return ExitCodeAfterOutput(Console::Out(), 0);
   }
   MakeAbsolute(options.Output);
+  MakeAbsolute(options.Graph);
   // The run behaves as if started in the mod's folder: its run log goes there.
   if (!options.Folder.empty()) std::filesystem::current_path(options.Folder);
 

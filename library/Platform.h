@@ -129,6 +129,11 @@ void OnStopRequest(void (*handler)());
 void HoldStopRequests();
 void ResumeStopRequests();
 
+// Runs a program found on the PATH with these arguments (argv[0] is its
+// name), no shell in between, and waits for it: its exit code, or -1 when it
+// cannot be started (it is not on the PATH) or did not exit normally.
+int RunCommand(const std::vector<std::string>& argv);
+
 // Ends the process at once with code: no cleanup, no flushing.
 [[noreturn]] void ExitProcess(int code);
 

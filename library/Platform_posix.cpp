@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <link.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -460,6 +462,23 @@ void OnStopRequest(void (*handler)()) {
 
 void HoldStopRequests() { ::sigprocmask(SIG_BLOCK, &stopSignals, nullptr); }
 void ResumeStopRequests() { ::sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr); }
+
+int RunCommand(const std::vector<std::string>& argv) {
+  if (argv.empty()) return -1;
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t child = 0;
+  int failed = posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ);
+  if (failed != 0) {
+    RecordOsError(failed);
+    return -1;
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 void ExitProcess(int code) { ::_exit(code); }
 

@@ -12,6 +12,7 @@
 #include "tests/ProgramRun.h"
 
 namespace fs = std::filesystem;
+using program_run::CopyExampleMod;
 using program_run::ReadBytes;
 using program_run::RunProgram;
 using program_run::RunProgramWith;
@@ -21,7 +22,6 @@ using program_run::WriteBytes;
 
 namespace {
 
-const fs::path kSource = EVCHECK_SOURCE_DIR;
 
 // A small mod with two faulty events, so that its run log is kept.
 void WriteMod(const fs::path& dir) {
@@ -67,6 +67,7 @@ TEST(CommandLine, BadUsageNamesTheProblemAndEndsWithCode2) {
       {{"--encoding", "866"}, "invalid encoding '866' (choose 1252, 1251 or utf-8)"},
       {{"--output="}, "option --output needs a file name"},
       {{"--help=yes"}, "option '--help' doesn't allow an argument"},
+      {{"--graph=events.png"}, "the graph file 'events.png' must end in .dot or .svg"},
       {{"mod", "other"}, "more than one folder: 'mod' and 'other'"},
       {{"missing"}, "'missing' is not a folder"},
       {{"mod/country.csv"}, "'mod/country.csv' is not a folder"},
@@ -154,8 +155,7 @@ TEST(CommandLine, AnOutputFileThatCannotBeWrittenEndsTheRunWithCode1) {
 // line by line, its error descriptions included.
 TEST(CommandLine, TheTextFormatIsTheReportInUtf8) {
   TempDir dir;
-  for (const auto& entry : fs::directory_iterator(kSource / "examples"))
-    fs::copy(entry.path(), dir.Path() / entry.path().filename(), fs::copy_options::recursive);
+  CopyExampleMod(dir.Path());
   RunResult report = RunProgram(dir.Path());
   RunResult text = RunProgramWith(dir.Path(), {"--format=text"});
   EXPECT_EQ(text.ExitCode, report.ExitCode);

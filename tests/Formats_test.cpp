@@ -12,6 +12,7 @@
 #include "tests/ProgramRun.h"
 
 namespace fs = std::filesystem;
+using program_run::CopyExampleMod;
 using program_run::ReadBytes;
 using program_run::RunProgramWith;
 using program_run::RunResult;
@@ -23,12 +24,6 @@ namespace {
 
 const fs::path kSource = EVCHECK_SOURCE_DIR;
 const fs::path kSarifSchema = kSource / ".." / "shared" / "schemas" / "sarif-schema-2.1.0.json";
-
-void CopyExample(const fs::path& to) {
-  for (const auto& entry : fs::directory_iterator(kSource / "examples"))
-    if (entry.path().filename() != "evcheck.log")
-      fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
-}
 
 // The fixture whose second file has an unclosed string, as a mod holds it.
 void WriteSyntaxErrorMod(const fs::path& to) {
@@ -81,7 +76,7 @@ std::string Query(const std::string& document, const std::string& expression) {
 
 TEST(Formats, GccLinesOfTheExampleMod) {
   TempDir dir;
-  CopyExample(dir.Path());
+  CopyExampleMod(dir.Path());
   RunResult run = RunProgramWith(dir.Path(), {"--format=gcc", "--lang=en"});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Output, ReadBytes(kSource / "tests" / "formats" / "example.gcc"));
@@ -91,7 +86,7 @@ TEST(Formats, GccLinesOfTheExampleMod) {
 TEST(Formats, JsonOfTheExampleModIsValidAndHoldsTheReportsFigures) {
   if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
   TempDir dir;
-  CopyExample(dir.Path());
+  CopyExampleMod(dir.Path());
   for (const char* language : {"--lang=ru", "--lang=en"}) {
     RunResult run = RunProgramWith(dir.Path(), {"-f", "json", language});
     EXPECT_EQ(run.ExitCode, 0);
@@ -114,7 +109,7 @@ TEST(Formats, SarifOfTheExampleModIsValidSarif) {
   if (!fs::exists(kSarifSchema)) GTEST_SKIP() << "no SARIF schema at " << kSarifSchema;
   if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
   TempDir dir;
-  CopyExample(dir.Path());
+  CopyExampleMod(dir.Path());
   RunResult run = RunProgramWith(dir.Path(), {"--format=sarif", "--lang=en"});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(Validate(run.Output, kSarifSchema), "");

@@ -36,6 +36,13 @@ inline void WriteBytes(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The example mod of the repository, copied into a folder to run in.
+inline void CopyExampleMod(const fs::path& to) {
+  for (const auto& entry : fs::directory_iterator(fs::path(EVCHECK_SOURCE_DIR) / "examples"))
+    if (entry.path().filename() != "evcheck.log")
+      fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
+}
+
 // A temporary folder, removed with everything in it.
 class TempDir {
  public:

@@ -1,0 +1,95 @@
+// The event graph of the built program: the DOT text of the example mod,
+// the SVG that Graphviz draws from it, and a run without Graphviz.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/ProgramRun.h"
+
+namespace fs = std::filesystem;
+using program_run::CopyExampleMod;
+using program_run::ReadBytes;
+using program_run::RunProgramWith;
+using program_run::RunResult;
+using program_run::TempDir;
+
+namespace {
+
+const fs::path kSource = EVCHECK_SOURCE_DIR;
+const fs::path kExpectedDot = kSource / "tests" / "formats" / "example.dot";
+
+// How often each node and each edge ("a->b", dashed or not) occurs.
+using Counts = std::map<std::string, int>;
+
+Counts DotNodesAndEdges(const std::string& dot) {
+  Counts counts;
+  static const std::regex node("^  \"(e-?[0-9]+)\" \\[label"),
+      edge("^  \"(e-?[0-9]+)\" -> \"(e-?[0-9]+)\"");
+  std::istringstream lines(dot);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    if (std::regex_search(line, match, edge))
+      ++counts[match[1].str() + "->" + match[2].str()];
+    else if (std::regex_search(line, match, node))
+      ++counts[match[1].str()];
+  }
+  return counts;
+}
+
+Counts SvgNodesAndEdges(const std::string& svg) {
+  Counts counts;
+  static const std::regex group("class=\"(node|edge)\">\\n<title>([^<]*)</title>");
+  for (std::sregex_iterator at(svg.begin(), svg.end(), group), end; at != end; ++at) {
+    std::string title = (*at)[2].str();
+    title = std::regex_replace(title, std::regex("&#45;&gt;"), "->");
+    ++counts[title];
+  }
+  return counts;
+}
+
+}  // namespace
+
+TEST(Graph, TheExampleModsGraphInDot) {
+  TempDir dir;
+  CopyExampleMod(dir.Path());
+  RunResult run = RunProgramWith(dir.Path(), {"--graph=graph.dot"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Errors, "");
+  EXPECT_EQ(ReadBytes(dir.Path() / "graph.dot"), ReadBytes(kExpectedDot));
+  // The report itself is what it is without the graph.
+  EXPECT_EQ(run.Output, RunProgramWith(dir.Path(), {}).Output);
+}
+
+TEST(Graph, DotDrawsEveryNodeAndEdge) {
+  if (RunProgramWith(fs::temp_directory_path(), {"-V"}, "dot").ExitCode != 0)
+    GTEST_SKIP() << "Graphviz's dot is not installed";
+  TempDir dir;
+  CopyExampleMod(dir.Path());
+  RunResult run = RunProgramWith(dir.Path(), {"-f", "gcc", "--graph", "out/graph.svg"});
+  EXPECT_EQ(run.ExitCode, 1) << "no folder out";
+  fs::create_directory(dir.Path() / "out");
+  run = RunProgramWith(dir.Path(), {"-f", "gcc", "--graph", "out/graph.svg"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+  const Counts expected = DotNodesAndEdges(ReadBytes(kExpectedDot));
+  EXPECT_EQ(expected.size(), 18u) << "12 nodes and 6 edges in the fixture";
+  EXPECT_EQ(SvgNodesAndEdges(ReadBytes(dir.Path() / "out" / "graph.svg")), expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "out"), fs::directory_iterator()), 1);
+}
+
+TEST(Graph, WithoutDotNoPictureIsWritten) {
+  TempDir dir;
+  CopyExampleMod(dir.Path());
+  RunResult run = RunProgramWith(
+      dir.Path(), {"PATH=" + dir.Path().string(), EVCHECK_BINARY, "--graph=graph.svg"},
+      "/usr/bin/env");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Errors, "evcheck: cannot draw " + (dir.Path() / "graph.svg").string() +
+                            ": Graphviz's dot is not on the PATH\n");
+  EXPECT_FALSE(fs::exists(dir.Path() / "graph.svg"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "graph.svg.dot.tmp"));
+}

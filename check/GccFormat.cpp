@@ -1,10 +1,13 @@
 #include "check/MachineFormats.h"
 
+#include "library/Format.h"
+
 std::string GccDocument(const tFindingList& list) {
   std::string out;
   for (const tFinding& finding : list.Findings()) {
     // A finding about no file is the program's own, as compilers name themselves.
-    out += finding.File.empty() ? std::string("evcheck") : finding.File;
+    // A file name is the mod's text: its controls must not reach the terminal.
+    out += finding.File.empty() ? std::string("evcheck") : Printable(finding.File);
     if (!finding.File.empty() && finding.Line > 0) out += ":" + std::to_string(finding.Line);
     out += ": ";
     out += SeverityName(finding.Rule->Severity);

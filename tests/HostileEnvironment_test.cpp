@@ -176,6 +176,24 @@ void LogWithoutReport(const fs::path& dir) {
   EXPECT_EQ(log.find(Ru<"Всего событий">()), std::string::npos) << "the report went into the log";
 }
 
+// The mod with an event file whose name and text hold terminal controls.
+fs::path ModWithControls(const fs::path& dir) {
+  Mod(dir);
+  WriteBytes(dir / "Events" / "b\x1b[2J.txt",
+             "event = {\r\n  id = 9\r\n  random = x\x1b]0;owned\x07\x1b[2J\r\n}\r\n");
+  return dir;
+}
+
+// No control character but TAB and the line ends (CR LF, or LF alone).
+void ExpectNoControls(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    bool lineEnd = c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+    bool allowed = (c >= 32 && c != 127) || c == '\t' || lineEnd;
+    EXPECT_TRUE(allowed) << "control " << int(c) << " at " << i;
+  }
+}
+
 const HostileCase kHostileCases[] = {
     {"standard output closed", Mod, ">&- 2>{err}", "", 1,
      [](const fs::path& dir, const Outcome& run, const Outcome&) {
@@ -247,28 +265,22 @@ const HostileCase kHostileCases[] = {
        return dir;
      },
      ">{out} 2>{err}", "", 0, SameReport},
-    {"terminal controls in script text",
-     [](const fs::path& dir) {
-       Mod(dir);
-       WriteBytes(dir / "Events" / "b.txt",
-                  "event = {\r\n  id = 9\r\n  random = x\x1b]0;owned\x07\x1b[2J\r\n}\r\n");
-       return dir;
-     },
-     ">{out} 2>{err}", "", 0,
+    {"terminal controls in script text", ModWithControls, ">{out} 2>{err}", "", 0,
      [](const fs::path& dir, const Outcome& run, const Outcome&) {
        // Values are shown lower-cased.
-       std::string shown = Utf8ToCp866("\"x?]0;owned??[2j\"");
-       EXPECT_NE(run.Output.find(shown), std::string::npos) << Cp866ToUtf8(run.Output);
-       std::string log = ReadBytes(dir / "evcheck.log");
-       EXPECT_NE(log.find(shown), std::string::npos) << Cp866ToUtf8(log);
-       for (const std::string& text : {run.Output, log})
-         for (std::size_t i = 0; i < text.size(); ++i) {
-           unsigned char c = static_cast<unsigned char>(text[i]);
-           bool lineEnd = (c == '\r' && (i + 1 == text.size() || text[i + 1] == '\n')) ||
-                          (c == '\n' && i > 0 && text[i - 1] == '\r');
-           // The stream error's lone CR is ours; this run has none.
-           EXPECT_TRUE(c >= 32 || c == '\t' || lineEnd) << "control " << int(c) << " at " << i;
-         }
+       const std::string shown = Utf8ToCp866("\"x?]0;owned??[2j\"");
+       const std::string log = ReadBytes(dir / "evcheck.log");
+       for (const std::string& text : {run.Output, log}) {
+         EXPECT_NE(text.find(shown), std::string::npos) << Cp866ToUtf8(text);
+         ExpectNoControls(text);
+       }
+       EXPECT_NE(run.Output.find("\"b?[2J.txt\""), std::string::npos);
+     }},
+    {"terminal controls in compiler-style lines", ModWithControls, "--format=gcc >{out} 2>{err}",
+     "", 0,
+     [](const fs::path&, const Outcome& run, const Outcome&) {
+       EXPECT_NE(run.Output.find("Events/b?[2J.txt:3:"), std::string::npos) << run.Output;
+       ExpectNoControls(run.Output);
      }},
     {"current folder longer than the system's limit", DeepFolder, ">{out} 2>{err}", "", 1,
      [](const fs::path& dir, const Outcome& run, const Outcome&) {

@@ -4,6 +4,7 @@
 
 #include "check/CheckMessages.h"
 #include "library/Cp866.h"
+#include "library/Platform.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ const tMessage& tTextRendering::ErrorKind(const ESException& error) {
 std::string tTextRendering::ErrorMessage(const ESException& error) const {
   if (error.Text == nullptr) {
     if (language_ == tLanguage::Ru) return Cp866Text(error.Message);
-    return Format(ErrorKind(error).En, {Script(error.File)});
+    return Format(ErrorKind(error).En, {Script(RelativePath(error.File))});
   }
   const tPositionArgs position = PositionArgsOf(error.Text->Ru);
   std::vector<std::string> texts(error.Args.size());
@@ -134,6 +135,10 @@ std::string tTextRendering::ErrorMessage(const ESException& error) const {
 }
 
 std::string RelativePath(std::string_view fileName) {
+  // Files read through their full name (the reference tables) are named
+  // from the mod folder, which is the current one.
+  const std::string folder = platform::CurrentDirectory() + platform::PathSeparator();
+  if (fileName.starts_with(folder)) fileName.remove_prefix(folder.size());
   std::string path(fileName);
   for (char& c : path)
     if (c == '\\') c = '/';

@@ -38,6 +38,7 @@ class tTextRendering {
   tScriptEncoding encoding_;
 };
 
-// A file as messages name it ("Events\a.txt"), as a path relative to the mod
-// folder with "/" between folders ("Events/a.txt").
+// A file as messages name it ("Events\a.txt", or a full name inside the mod
+// folder), as a path relative to the mod folder with "/" between folders
+// ("Events/a.txt").
 std::string RelativePath(std::string_view fileName);

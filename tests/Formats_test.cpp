@@ -153,3 +153,14 @@ TEST(Formats, ARunEndedByASyntaxErrorWritesAWholeDocument) {
                   "[r['ruleId'] for r in doc['runs'][0]['results']]"),
             "False ['EVC201']\n");
 }
+
+// A reference file that is missing ends the run; the finding names it from
+// the mod folder, as every finding does, and has no line.
+TEST(Formats, AMissingReferenceFileIsNamedFromTheModFolder) {
+  TempDir dir;
+  RunResult run = RunProgramWith(dir.Path(), {"-f", "gcc", "--lang=en"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Output,
+            "country.csv: error: The file \"country.csv\" cannot be opened: is it there? "
+            "[EVC402]\n");
+}

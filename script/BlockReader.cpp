@@ -9,7 +9,7 @@
 namespace {
 
 // The word lower-cased where it stands: text is the parser's own copy of the
-// file, and a key's bytes are read by nothing but the key.
+// word's line, and a key's bytes are read by nothing but the key.
 std::string_view LowerInPlace(std::string_view word, std::string& text) {
   const std::array<char, 256>& lower = LowerCaseTable();
   char* at = text.data() + (word.data() - text.data());
@@ -47,12 +47,19 @@ void tFileParser::DropBlocks() {
   droppedTop_ += reading_.size();
   reading_.clear();
   file_->DropLists();
+  // The current element and the elements still pending are on the current
+  // line; every line before it held only blocks that are gone now.
+  while (lines_.size() > 1) lines_.pop_front();
 }
 
 void tFileParser::Rewind() {
   DropBlocks();
   droppedTop_ = 0;
   nextLine_ = 0;
+  if (stream_) {
+    lines_.clear();
+    stream_->Seek(0);
+  }
   pending_ = {};
   endPending_ = false;
   lineNo_ = 0;
@@ -61,7 +68,7 @@ void tFileParser::Rewind() {
 
 bool tFileParser::ReadHead() {
   reading_.push_back({.File = &file_->FileName(),
-                      .Key = LowerInPlace(curText_, file_->text_),
+                      .Key = LowerInPlace(curText_, *lineOwner_),
                       .Value = {},
                       .Children = nullptr,
                       .Line = lineNo_,

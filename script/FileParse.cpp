@@ -24,8 +24,8 @@ std::unique_ptr<tBlockFile> ParseBlockText(const std::string& fileName, std::str
 
 void VisitBlocks(const std::string& fileName, const std::string& path,
                  const std::function<void(const tBlock&)>& visit, std::size_t wholeTreeLimit) {
-  tFileParser parser(fileName, path);
-  if (parser.TextSize() <= wholeTreeLimit) {
+  tFileParser parser(fileName, path, wholeTreeLimit);
+  if (parser.ReadsWhole()) {
     const std::unique_ptr<tBlockFile> file = ReadAllBlocks(parser);
     for (const tBlock& block : *file) visit(block);
     return;

@@ -27,9 +27,11 @@ inline constexpr std::size_t kWholeTreeLimit = 2 * 1024 * 1024;
 // nothing is built from a file that fails.
 //
 // A tree takes several times the bytes of its file. A file of more than
-// wholeTreeLimit bytes is therefore read twice: once for its syntax, dropping
-// every block as soon as it is read, then once more, dropping each block when
-// it has been visited.
+// wholeTreeLimit bytes is therefore read twice, line by line, each line kept
+// only as long as the blocks on it: once for its syntax, dropping every
+// block as soon as it is read, then once more, dropping each block when it
+// has been visited. (A file changed between the two readings is seen as it
+// is at the second.)
 void VisitBlocks(const std::string& fileName, const std::string& path,
                  const std::function<void(const tBlock&)>& visit,
                  std::size_t wholeTreeLimit = kWholeTreeLimit);

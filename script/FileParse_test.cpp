@@ -7,6 +7,7 @@
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
+#include "library/Streams.h"
 #include "script/ScriptFileTest.h"
 
 namespace {
@@ -219,6 +220,15 @@ TEST_F(FileParseTest, VisitBlocksSeesTheBlocksParseBlockFileBuilds) {
       "a = b",
       "event = {\r\n  id = 1\r\n  trigger = { and = { a = b } }\r\n}\r\nevent = { id = 2 } x =",
       "a = { b = c } d = { e = { f = g } } h = i",
+      // Blocks over several lines, and a block that starts on the line
+      // where the one before it ends; line ends of every kind.
+      "\r\n\r\na\r\n=\r\nb",
+      "a = { b = c\r\n} d = { e = f\n}\n\ng = \"h\" # i\r\nj = k\r",
+      "a = x\ry\r\r\nb = z\n",
+      // A line longer than the stream's buffer, and a CR LF split between
+      // two fills of it.
+      "a = { " + std::string(70000, 'x') + " = y }\r\nb = c",
+      std::string(tDosStream::BufferSize - 1, ' ') + "\r\na = b",
       // Errors after complete top-level blocks.
       "a = { b = c }\r\nd = e\r\n}",
       "a = { b = c }\r\nd = \"e",

@@ -2,13 +2,16 @@
 // The reading state of one script file: its element stream and the block
 // reader on top of it.
 //
-// The whole file is read at once, but elements are cut from it a whole line
-// at a time, and only when every element of the previous line has been
-// consumed, so LineNo() is always the line of the current element, and a
-// line with an unclosed string fails before any of its elements is seen.
+// A file is read at once, or, when it is big, line by line (see
+// tFileParser's constructor). Either way elements are cut a whole line at a
+// time, and only when every element of the previous line has been consumed,
+// so LineNo() is always the line of the current element, and a line with an
+// unclosed string fails before any of its elements is seen.
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +19,7 @@
 
 #include "library/Collections.h"
 #include "library/Messages.h"
+#include "library/Streams.h"
 #include "script/Block.h"
 #include "script/BlockFile.h"
 
@@ -32,9 +36,13 @@ struct tFileElem {
 
 class tFileParser : public tSObject {
  public:
-  // Reads the file at path and makes its first element current. fileName is
-  // what messages and blocks show.
-  tFileParser(std::string fileName, const std::string& path);
+  // Opens the file at path and makes its first element current. fileName
+  // is what messages and blocks show. A file of at most wholeTextLimit
+  // bytes is read whole; a bigger one line by line, each line kept only
+  // until DropBlocks drops the blocks that view it, and then TakeBlocks is
+  // not to be called.
+  tFileParser(std::string fileName, const std::string& path,
+              std::size_t wholeTextLimit = std::numeric_limits<std::size_t>::max());
   // Parses the bytes of a file that is already in memory.
   struct FromText {};
   tFileParser(std::string fileName, std::string text, FromText);
@@ -60,7 +68,7 @@ class tFileParser : public tSObject {
   // Drops every block read so far and makes the file's first element current
   // again, to read the file once more.
   void Rewind();
-  std::size_t TextSize() const { return text_.size(); }
+  bool ReadsWhole() const { return stream_ == nullptr; }
 
   const std::string& FileName() const { return file_->FileName(); }
   int32_t LineNo() const { return lineNo_; }
@@ -69,6 +77,10 @@ class tFileParser : public tSObject {
 
  private:
   void Tokenize();
+  bool MoreLines();
+  // The next line, without its line end: an LF, with a CR right before it
+  // taken as part of the line end.
+  std::string_view TakeLine();
   // The key of a block, its "=" and its value or opening brace; true when a
   // list was opened and is still to be read.
   bool ReadHead();
@@ -79,8 +91,14 @@ class tFileParser : public tSObject {
   [[noreturn]] void Unexpected(const tMessage& expectation) const;
 
   std::unique_ptr<tBlockFile> file_;
-  std::string_view text_;     // the file's bytes
-  std::size_t nextLine_ = 0;  // where the next line starts in text_
+  // A file read whole: its bytes, and where the next line starts.
+  std::string_view text_;
+  std::size_t nextLine_ = 0;
+  // A file read line by line: its stream, and the lines read since the
+  // blocks were last dropped; the last one is the current line.
+  std::unique_ptr<tDosStream> stream_;
+  std::deque<std::string> lines_;
+  std::string* lineOwner_ = nullptr;  // holds the current line, where keys are lower-cased
   // The elements of the current line not yet consumed, kept as the rest of
   // the line. The whole line was cut once when it was read, so the rest is
   // known to cut cleanly, and a line of megabytes needs no element storage.

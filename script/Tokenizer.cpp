@@ -24,8 +24,8 @@ constexpr std::array<bool, 256> kWordEnds = MakeWordEnds();
 
 // The line that starts at pos, with pos moved past it and its line end: an
 // LF, with a CR right before it taken as part of the line end. A lone CR
-// stays in the line.
-std::string_view TakeLine(std::string_view text, std::size_t& pos) {
+// stays in the line. tStream::ReadLine ends lines alike.
+std::string_view CutLine(std::string_view text, std::size_t& pos) {
   const std::size_t start = pos;
   const void* found = std::memchr(text.data() + start, '\n', text.size() - start);
   if (found == nullptr) {
@@ -99,10 +99,15 @@ bool CutsCleanly(std::string_view rest) {
 
 }  // namespace
 
-tFileParser::tFileParser(std::string fileName, const std::string& path)
-    : file_(std::make_unique<tBlockFile>(std::move(fileName))) {
-  tDosStream(path).ReadToEnd(file_->text_);
-  text_ = file_->text_;
+tFileParser::tFileParser(std::string fileName, const std::string& path, std::size_t wholeTextLimit)
+    : file_(std::make_unique<tBlockFile>(std::move(fileName))),
+      stream_(std::make_unique<tDosStream>(path)) {
+  if (static_cast<uint64_t>(stream_->GetSize()) <= wholeTextLimit) {
+    stream_->ReadToEnd(file_->text_);
+    stream_.reset();
+    text_ = file_->text_;
+    lineOwner_ = &file_->text_;
+  }
   Next();
 }
 
@@ -110,6 +115,7 @@ tFileParser::tFileParser(std::string fileName, std::string text, FromText)
     : file_(std::make_unique<tBlockFile>(std::move(fileName))) {
   file_->text_ = std::move(text);
   text_ = file_->text_;
+  lineOwner_ = &file_->text_;
   Next();
 }
 
@@ -129,9 +135,21 @@ void tFileParser::Next() {
   curText_ = elem.Text;
 }
 
+bool tFileParser::MoreLines() {
+  return stream_ ? stream_->GetPos() < stream_->GetSize() : nextLine_ < text_.size();
+}
+
+std::string_view tFileParser::TakeLine() {
+  if (!stream_) return CutLine(text_, nextLine_);
+  std::string& line = lines_.emplace_back();
+  stream_->ReadLine(line);
+  lineOwner_ = &line;
+  return line;
+}
+
 void tFileParser::Tokenize() {
-  while (pending_.empty() && nextLine_ < text_.size()) {
-    std::string_view line = TakeLine(text_, nextLine_);
+  while (pending_.empty() && MoreLines()) {
+    std::string_view line = TakeLine();
     ++lineNo_;
     pending_ = Significant(line);
     if (!CutsCleanly(pending_)) {
@@ -140,5 +158,5 @@ void tFileParser::Tokenize() {
                 .SetRaiseOptions(1));
     }
   }
-  endPending_ = nextLine_ >= text_.size();
+  endPending_ = !MoreLines();
 }

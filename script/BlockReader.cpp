@@ -49,7 +49,14 @@ void tFileParser::DropBlocks() {
   file_->DropLists();
   // The current element and the elements still pending are on the current
   // line; every line before it held only blocks that are gone now.
-  while (lines_.size() > 1) lines_.pop_front();
+  DropOldLines(1);
+}
+
+void tFileParser::DropOldLines(std::size_t keep) {
+  while (lines_.size() > keep) {
+    spareLines_.push_back(std::move(lines_.front()));
+    lines_.pop_front();
+  }
 }
 
 void tFileParser::Rewind() {
@@ -57,7 +64,7 @@ void tFileParser::Rewind() {
   droppedTop_ = 0;
   nextLine_ = 0;
   if (stream_) {
-    lines_.clear();
+    DropOldLines(0);
     stream_->Seek(0);
   }
   pending_ = {};

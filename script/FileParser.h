@@ -81,6 +81,8 @@ class tFileParser : public tSObject {
   // The next line, without its line end: an LF, with a CR right before it
   // taken as part of the line end.
   std::string_view TakeLine();
+  // Moves the oldest lines to the spares until keep lines are left.
+  void DropOldLines(std::size_t keep);
   // The key of a block, its "=" and its value or opening brace; true when a
   // list was opened and is still to be read.
   bool ReadHead();
@@ -98,6 +100,9 @@ class tFileParser : public tSObject {
   // blocks were last dropped; the last one is the current line.
   std::unique_ptr<tDosStream> stream_;
   std::deque<std::string> lines_;
+  // Dropped lines, whose room the next lines take over: a line of megabytes
+  // then grows to its size once, not again in the second reading.
+  std::vector<std::string> spareLines_;
   std::string* lineOwner_ = nullptr;  // holds the current line, where keys are lower-cased
   // The elements of the current line not yet consumed, kept as the rest of
   // the line. The whole line was cut once when it was read, so the rest is

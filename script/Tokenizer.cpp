@@ -142,6 +142,10 @@ bool tFileParser::MoreLines() {
 std::string_view tFileParser::TakeLine() {
   if (!stream_) return CutLine(text_, nextLine_);
   std::string& line = lines_.emplace_back();
+  if (!spareLines_.empty()) {
+    line.swap(spareLines_.back());
+    spareLines_.pop_back();
+  }
   stream_->ReadLine(line);
   lineOwner_ = &line;
   return line;

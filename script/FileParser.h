@@ -78,9 +78,8 @@ class tFileParser : public tSObject {
  private:
   void Tokenize();
   bool MoreLines();
-  // The next line, without its line end: an LF, with a CR right before it
-  // taken as part of the line end.
-  std::string_view TakeLine();
+  // The next line of the stream, kept in lines_.
+  std::string_view ReadStreamLine();
   // Moves the oldest lines to the spares until keep lines are left.
   void DropOldLines(std::size_t keep);
   // The key of a block, its "=" and its value or opening brace; true when a

@@ -139,8 +139,7 @@ bool tFileParser::MoreLines() {
   return stream_ ? stream_->GetPos() < stream_->GetSize() : nextLine_ < text_.size();
 }
 
-std::string_view tFileParser::TakeLine() {
-  if (!stream_) return CutLine(text_, nextLine_);
+std::string_view tFileParser::ReadStreamLine() {
   std::string& line = lines_.emplace_back();
   if (!spareLines_.empty()) {
     line.swap(spareLines_.back());
@@ -153,7 +152,7 @@ std::string_view tFileParser::TakeLine() {
 
 void tFileParser::Tokenize() {
   while (pending_.empty() && MoreLines()) {
-    std::string_view line = TakeLine();
+    std::string_view line = stream_ ? ReadStreamLine() : CutLine(text_, nextLine_);
     ++lineNo_;
     pending_ = Significant(line);
     if (!CutsCleanly(pending_)) {

@@ -18,8 +18,9 @@ namespace {
 const char kAnchor[] = "in-page";
 
 // Splits text at the address shown after "по адресу ".
+template <std::size_t N>
 void SplitAtAddress(const std::string& text, const std::string& shownAddress,
-                    tFixedText<4096>& head, tFixedText<4096>& tail) {
+                    tFixedText<N>& head, tFixedText<N>& tail) {
   std::string marker = std::string(Ru<"по адресу ">()) + shownAddress;
   std::size_t at = text.find(marker) + marker.size() - shownAddress.size();
   head.Clear();

@@ -71,11 +71,15 @@ bool tStrings::Contains(std::string_view name) const {
 
 void tStrings::Add(std::string_view name) {
   uint32_t hash = HashIgnoringCase(name);
-  if (slots_[Probe(name, hash)].Data != nullptr) return;
-  if (4 * (static_cast<std::size_t>(count_) + 1) > 3 * slots_.size()) Rehash(2 * slots_.size());
-  std::string_view kept = Keep(name);
   // The probe ends at a free slot: the name is not there.
-  slots_[Probe(name, hash)] = {kept.data(), static_cast<uint32_t>(kept.size()), hash};
+  std::size_t at = Probe(name, hash);
+  if (slots_[at].Data != nullptr) return;
+  if (4 * (static_cast<std::size_t>(count_) + 1) > 3 * slots_.size()) {
+    Rehash(2 * slots_.size());
+    at = Probe(name, hash);
+  }
+  std::string_view kept = Keep(name);
+  slots_[at] = {kept.data(), static_cast<uint32_t>(kept.size()), hash};
   ++count_;
 }
 

@@ -40,7 +40,9 @@ std::string Listed(const tChoice<Value> (&choices)[N]) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string quoted = "'";
+  quoted += text;
+  return quoted += "'";
 }
 
 class tParser {

@@ -26,7 +26,9 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string NodeId(int32_t id) {
-  return Quoted("e" + std::to_string(id));
+  std::string name = "e";
+  name += std::to_string(id);
+  return Quoted(name);
 }
 
 class tGraphWriter {

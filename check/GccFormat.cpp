@@ -8,7 +8,10 @@ std::string GccDocument(const tFindingList& list) {
     // A finding about no file is the program's own, as compilers name themselves.
     // A file name is the mod's text: its controls must not reach the terminal.
     out += finding.File.empty() ? std::string("evcheck") : Printable(finding.File);
-    if (!finding.File.empty() && finding.Line > 0) out += ":" + std::to_string(finding.Line);
+    if (!finding.File.empty() && finding.Line > 0) {
+      out += ':';
+      out += std::to_string(finding.Line);
+    }
     out += ": ";
     out += SeverityName(finding.Rule->Severity);
     out += ": " + finding.Message + " [" + std::string(finding.Rule->Text->Id) + "]\n";

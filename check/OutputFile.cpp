@@ -14,8 +14,12 @@ std::string WriteFileWhole(const std::string& path, std::string_view bytes) {
   const fs::path target(path);
   // Hidden beside the target, and named after this process, so that two
   // runs writing the same file do not share a temporary one.
-  fs::path temporary = target.parent_path() / ("." + target.filename().string() + "." +
-                                               std::to_string(platform::ProcessId()) + ".tmp");
+  std::string name = ".";
+  name += target.filename().string();
+  name += '.';
+  name += std::to_string(platform::ProcessId());
+  name += ".tmp";
+  const fs::path temporary = target.parent_path() / name;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) return "cannot create " + temporary.string() + ": " + std::strerror(errno);

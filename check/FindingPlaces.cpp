@@ -16,10 +16,16 @@ enum Section : std::size_t {
   TestsOwnEvent = 15,
   TriggersItself = 16,
   OperatesOnNewCountry = 17,
+  UnknownCountry = 18,
   SingleOperandAndOr = 20,
   RedundantOrUnderNot = 21,
   NestedSameBrackets = 22,
 };
+
+// The first item a detail lists ("ABC, DEF" gives "ABC").
+std::string_view FirstItem(std::string_view detail) {
+  return detail.substr(0, detail.find(", "));
+}
 
 // The first id a detail lists ("5, 77, 5" gives 5).
 int32_t FirstId(std::string_view detail) {
@@ -97,6 +103,15 @@ int32_t HitLine(std::size_t section, const tEvent& event, std::string_view detai
     case OperatesOnNewCountry:
       return ChoiceLine(event,
                         [](const tAction& a) { return HasCommand(a, CommandKind::Independence); });
+    case UnknownCountry: {
+      // The tags are listed in the order the rule looks at them: the
+      // event's own, those of the trigger, those of the commands.
+      std::string_view tag = FirstItem(detail);
+      if (event.Country == tag) return event.Line;
+      const auto namesTag = [&](const tTrigger& n) { return n.Country == tag; };
+      if (const tTrigger* node = FindTriggerNode(event.Trigger.get(), namesTag)) return node->Line;
+      return CommandLine(event, [&](const tCommand& c) { return c.Country == tag; });
+    }
     case SingleOperandAndOr:
       return NodeLine(event, [](const tTrigger& n) {
         return (n.Kind == TriggerKind::And || n.Kind == TriggerKind::Or) &&

@@ -71,6 +71,8 @@ int RunFormat(const tOptions& options, Console& console) {
   int code = report ? RunReport(options, rendering, console, drawGraph)
                     : RunDocument(options, rendering, console, drawGraph);
   console.Flush();
+  if (!options.Graph.empty() && graph.empty())
+    Complain("no graph written to " + options.Graph + ": an error ended the run");
   if (graph.empty()) return code;
   std::string problem = WriteEventGraph(options.Graph, graph);
   if (problem.empty()) return code;

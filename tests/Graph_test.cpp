@@ -93,3 +93,13 @@ TEST(Graph, WithoutDotNoPictureIsWritten) {
   EXPECT_FALSE(fs::exists(dir.Path() / "graph.svg"));
   EXPECT_FALSE(fs::exists(dir.Path() / "graph.svg.dot.tmp"));
 }
+
+TEST(Graph, ARunEndedByAnErrorDrawsNoGraph) {
+  TempDir dir;
+  program_run::WriteBytes(dir.Path() / "country.csv", "SWE;\r\n");
+  RunResult run = RunProgramWith(dir.Path(), {"-f", "gcc", "--graph=graph.dot"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Errors, "evcheck: no graph written to " + (dir.Path() / "graph.dot").string() +
+                            ": an error ended the run\n");
+  EXPECT_FALSE(fs::exists(dir.Path() / "graph.dot"));
+}

@@ -34,8 +34,9 @@ FileHandle OpenLog(const std::string& path);
 // it gone and creates it afresh. Safe in a signal handler.
 void CloseLog(FileHandle file, const char* path);
 // The bytes read (fewer at the end of the file), or -1.
-// WriteFile, FileSize and CloseFile are safe in a signal handler.
 int64_t ReadFile(FileHandle file, void* buffer, std::size_t count);
+// Writes every byte; false when that failed. Safe in a signal handler, as
+// are FileSize and CloseFile.
 bool WriteFile(FileHandle file, const void* buffer, std::size_t count);
 // Moves to an absolute byte position; the new position, or -1.
 int64_t SeekFile(FileHandle file, int64_t position);

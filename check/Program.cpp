@@ -21,9 +21,7 @@ void Complain(const std::string& problem) {
 }
 
 std::string VersionNumber() {
-  const std::string program = platform::ModuleFileName();
-  TFileVersionInfo info =
-      ParseVersionInfo(platform::ReadFileSection(program, VersionSection), program);
+  TFileVersionInfo info = ReadProgramInfo(platform::ModuleFileName());
   return std::to_string(info.Major) + "." + std::to_string(info.Minor) + "." +
          std::to_string(info.Release) + "." + std::to_string(info.Build);
 }

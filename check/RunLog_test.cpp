@@ -4,10 +4,7 @@
 // that cannot open its log.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,11 +58,16 @@ std::string Masked(const std::string& text) {
   return std::regex_replace(masked, address, std::string(Ru<"по адресу ">()) + "{address}.");
 }
 
+// The program's name in the service lines of its errors.
+std::string ModuleName(const fs::path& program = EVCHECK_BINARY) {
+  return program.filename().string();
+}
+
 std::string StartBanner(const fs::path& program, const std::string& versionLine) {
   return Cp866Lines(
              "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- Старт программы -- --\n\n"
              "Протокол выполнения ") +
-         program.string() + "\r\n" + Cp866Lines(versionLine) +
+         fs::path(program).make_preferred().string() + "\r\n" + Cp866Lines(versionLine) +
          Cp866Lines(
              "\nЗапуск произведен {date} в {time}\n"
              "Служебная информация: процесс {id} нить {id}\n\n");
@@ -73,17 +75,16 @@ std::string StartBanner(const fs::path& program, const std::string& versionLine)
 
 // The version line as the program's own version information gives it.
 std::string ProgramVersionLine() {
-  TFileVersionInfo info =
-      ParseVersionInfo(platform::ReadFileSection(EVCHECK_BINARY, VersionSection), EVCHECK_BINARY);
+  TFileVersionInfo info = ReadProgramInfo(EVCHECK_BINARY);
   return "Версия программы: " + std::to_string(info.Major) + "." + std::to_string(info.Minor) +
          "." + std::to_string(info.Release) + "." + std::to_string(info.Build) + " от " +
          Cp866ToUtf8(info.BuildDate);
 }
 
-std::string Record(std::string_view utf8Message, std::string_view module = "evcheck") {
+std::string Record(std::string_view utf8Message, const std::string& module = ModuleName()) {
   return Cp866Lines(std::string("\nДата {date} время {time}\n  ") + std::string(utf8Message) +
                     "\n  Служебная информация:\n    Исключение EError в модуле " +
-                    std::string(module) +
+                    module +
                     " по адресу {address}.\n"
                     "  Процесс {id} Нить {id}\n");
 }
@@ -160,6 +161,9 @@ TEST(RunLog, EventErrorsAreRecordedBetweenTheBanners) {
 }
 
 TEST(RunLog, ALogThatCannotBeWrittenChangesNothingOfTheRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no limit that makes every write to a file fail";
+#endif
   tRunDir normal, full;
   WriteModWithTwoErrors(normal);
   WriteModWithTwoErrors(full);
@@ -235,15 +239,18 @@ TEST(RunLog, ALogThatCannotBeOpenedEndsTheRunBeforeTheCheck) {
   fs::create_directory(dir.Path() / "evcheck.log");
   RunResult run = RunProgram(dir.Path());
   EXPECT_EQ(run.ExitCode, 1);
-  std::string osError = OsErrorText(EISDIR);
+  // The error the system gives for opening a folder as the log.
+  platform::RecordOsError(0);
+  ASSERT_EQ(platform::OpenLog((dir.Path() / "evcheck.log").string()), platform::kNoFile);
+  std::string osError = OsErrorText(platform::LastOsError());
   platform::RecordOsError(0);
   EXPECT_EQ(
       Masked(run.Output),
       Utf8ToCp866("Ошибка открытия файла \"") + (dir.Path() / "evcheck.log").string() +
           Utf8ToCp866("\".\r(cтатус потока -2, ошибка ос ") + osError +
           Utf8ToCp866(").\r\nСлужебная информация:\r\n"
-                      "  Исключение EStreamException в модуле evcheck по адресу {address}.\r\n"
-                      "  Последняя ошибка ОС - ") +
+                      "  Исключение EStreamException в модуле ") +
+          ModuleName() + Utf8ToCp866(" по адресу {address}.\r\n  Последняя ошибка ОС - ") +
           osError + "\r\n\r\n")
       << Cp866ToUtf8(run.Output);
   EXPECT_TRUE(fs::is_directory(dir.Path() / "evcheck.log"));
@@ -251,22 +258,21 @@ TEST(RunLog, ALogThatCannotBeOpenedEndsTheRunBeforeTheCheck) {
 }
 
 TEST(RunLog, WithoutVersionInformationTheProgramFileNamesTheLog) {
-  if (std::system("command -v objcopy > /dev/null 2>&1") != 0) GTEST_SKIP() << "no objcopy";
   tRunDir dir;
   WriteModWithTwoErrors(dir);
   fs::create_directory(dir.Path() / "bin");
-  const fs::path program = dir.Path() / "bin" / "nover";
-  fs::copy_file(EVCHECK_BINARY, program);
-  std::string strip =
-      "objcopy --remove-section=" + std::string(VersionSection) + " '" + program.string() + "'";
-  ASSERT_EQ(std::system(strip.c_str()), 0);
-  ASSERT_EQ(platform::ReadFileSection(program.string(), VersionSection), "");
+  const fs::path program =
+      dir.Path() / "bin" / ("nover" + fs::path(EVCHECK_BINARY).extension().string());
+  // The program built without its version information.
+  fs::copy_file(EVCHECK_UNVERSIONED_BINARY, program);
+  ASSERT_EQ(platform::ReadVersionInfo(program.string(), {"InternalName"}), "");
 
   RunResult run = RunProgram(dir.Path(), program);
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_FALSE(dir.Has("evcheck.log"));
   ASSERT_TRUE(dir.Has("nover.log"));
   EXPECT_EQ(Masked(dir.Read("nover.log")), StartBanner(program, "Версия программы: 0.0.0.0 от ") +
-                                               Record(kFirstError, "nover") +
-                                               Record(kSecondError, "nover") + FinishBanner());
+                                               Record(kFirstError, ModuleName(program)) +
+                                               Record(kSecondError, ModuleName(program)) +
+                                               FinishBanner());
 }

@@ -11,7 +11,7 @@ namespace {
 std::string Described(const ESException& error) {
   std::string text = ErrorDescription(error, nullptr);
   std::string module = platform::ModuleFileName();
-  module = module.substr(module.find_last_of('/') + 1);
+  module = module.substr(module.find_last_of(platform::PathSeparator()) + 1);
   std::string service =
       Format(Ru<"  Исключение %s в модуле %s по адресу 00000000.\r\n">(), {error.ClassName(), module});
   std::size_t at = text.find(service);

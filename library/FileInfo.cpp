@@ -1,6 +1,7 @@
 #include "library/FileInfo.h"
 
 #include <chrono>
+#include <vector>
 
 #include "library/Cp866.h"
 #include "library/Format.h"
@@ -58,7 +59,7 @@ void ReadEntry(std::string_view key, std::string_view value, TFileVersionInfo& i
 }
 
 std::string_view BaseName(std::string_view path) {
-  std::size_t slash = path.find_last_of('/');
+  std::size_t slash = path.find_last_of("/\\");
   if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
   std::size_t dot = path.find_last_of('.');
   return dot == std::string_view::npos ? path : path.substr(0, dot);
@@ -84,6 +85,12 @@ TFileVersionInfo ParseVersionInfo(std::string_view resource, std::string_view pr
   return info;
 }
 
+TFileVersionInfo ReadProgramInfo(const std::string& programFile) {
+  std::vector<std::string> keys;
+  for (const TextKey& text : kTextKeys) keys.emplace_back(text.Key);
+  return ParseVersionInfo(platform::ReadVersionInfo(programFile, keys), programFile);
+}
+
 void StartSupportUnit() {
   // Missing version information is no failure of the run: what failed on the
   // way must not show in the errors the run reports.
@@ -92,9 +99,7 @@ void StartSupportUnit() {
   StartDate = DayNumber(now);
   StartTime = SecondOfDay(now);
   StartDir = platform::CurrentDirectory();
-  std::string programFile = platform::ModuleFileName();
-  ProgramInfo =
-      ParseVersionInfo(platform::ReadFileSection(programFile, VersionSection), programFile);
+  ProgramInfo = ReadProgramInfo(platform::ModuleFileName());
   platform::RecordOsError(osError);
   InstallInPageHandler();
 }

@@ -2,18 +2,16 @@
 // The program's version information and what the program notes about its
 // own start: the date, the time and the directory it was started in.
 //
-// The version information travels in the program file itself, in the
-// section VersionSection, as UTF-8 lines "key=value". The four numbers of
-// the file version are under "FixedFileVersion" ("1.0.0.1"); the texts are
-// under their usual keys, the build date under "Дата сборки".
+// The version information travels in the program file itself; the platform
+// reads it as UTF-8 lines "key=value". The four numbers of the file version
+// are under "FixedFileVersion" ("1.0.0.1"); the texts are under their usual
+// keys, the build date under "Дата сборки".
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "library/Platform.h"
-
-inline constexpr const char* VersionSection = ".version_info";
 
 struct TFileVersionInfo {
   uint16_t Major = 0;
@@ -38,6 +36,9 @@ struct TFileVersionInfo {
 // InternalName becomes the program file's name without directory and
 // extension, and FileDescription becomes InternalName.
 TFileVersionInfo ParseVersionInfo(std::string_view resource, std::string_view programFile);
+
+// The version information of a program file, read and parsed.
+TFileVersionInfo ReadProgramInfo(const std::string& programFile);
 
 extern TFileVersionInfo ProgramInfo;
 extern int32_t StartDate;  // days since 1 January 1970

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "library/Cp866.h"
+#include "library/Platform.h"
 
 TEST(VersionInfo, TheResourceFillsEveryField) {
   const std::string resource =
@@ -69,17 +71,20 @@ TEST(VersionInfo, WithoutResourceTheProgramFileNamesTheProgram) {
   }
 }
 
-TEST(VersionInfo, ThePlatformReadsTheSectionOfAProgramFile) {
+TEST(VersionInfo, ThePlatformReadsItFromAProgramFile) {
   // The program carries its version information; this test binary has none.
-  std::string program = platform::ReadFileSection(EVCHECK_BINARY, VersionSection);
-  EXPECT_NE(program.find("InternalName=evcheck\n"), std::string::npos) << program;
-  EXPECT_NE(program.find("FixedFileVersion="), std::string::npos) << program;
-  EXPECT_EQ(platform::ReadFileSection(platform::ModuleFileName(), VersionSection), "");
+  TFileVersionInfo program = ReadProgramInfo(EVCHECK_BINARY);
+  EXPECT_EQ(program.InternalName, "evcheck");
+  EXPECT_EQ(program.FileDescription, Utf8ToCp866(EVCHECK_DESCRIPTION));
+  EXPECT_EQ(std::to_string(program.Major) + "." + std::to_string(program.Minor) + "." +
+                std::to_string(program.Release) + "." + std::to_string(program.Build),
+            EVCHECK_VERSION);
+  EXPECT_EQ(program.BuildDate.size(), std::string("dd.mm.yyyy").size()) << program.BuildDate;
+  const std::vector<std::string> keys = {"InternalName"};
+  EXPECT_EQ(platform::ReadVersionInfo(platform::ModuleFileName(), keys), "");
   // What is no program gives nothing.
-  EXPECT_EQ(platform::ReadFileSection(EVCHECK_SOURCE_DIR "/CMakeLists.txt", VersionSection), "");
-  EXPECT_EQ(platform::ReadFileSection("/nonexistent/evcheck", VersionSection), "");
-  EXPECT_EQ(platform::ReadFileSection(EVCHECK_BINARY, ".no_such_section"), "");
-  platform::RecordOsError(0);
+  EXPECT_EQ(platform::ReadVersionInfo(EVCHECK_SOURCE_DIR "/CMakeLists.txt", keys), "");
+  EXPECT_EQ(platform::ReadVersionInfo(EVCHECK_SOURCE_DIR "/nonexistent/evcheck", keys), "");
 }
 
 TEST(StartValues, DatesAndTimesAsTheLogShowsThem) {

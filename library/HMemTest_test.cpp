@@ -1,11 +1,10 @@
 #include "library/HMemTest.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "library/Cp866.h"
 #include "library/Errors.h"
 #include "library/Format.h"
+#include "library/TestTempDir.h"
 
 namespace {
 
@@ -129,10 +129,8 @@ namespace {
 class LeakDump : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/evcheck-leaks-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    log_ = dir_ + "/run.log";
+    dir_ = test_support::MakeTempDir("evcheck-leaks-").string();
+    log_ = (std::filesystem::path(dir_) / "run.log").string();
     std::strcpy(report_.StartText, "<start>");
     std::strcpy(report_.FinishText, "<finish>");
   }
@@ -140,7 +138,7 @@ class LeakDump : public ::testing::Test {
     // What failed on purpose here must not show in the errors of later tests.
     platform::RecordOsError(0);
     std::remove(log_.c_str());
-    ::rmdir(dir_.c_str());
+    std::filesystem::remove(dir_);
   }
 
   void WriteLog(const std::string& text) { std::ofstream(log_, std::ios::binary) << text; }

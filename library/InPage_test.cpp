@@ -1,9 +1,9 @@
 #include "library/InPage.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
 
 #include <regex>
 #include <string>
@@ -131,32 +131,32 @@ TEST(ProgramImage, HoldsTheProgramsCodeAndDataOnly) {
   EXPECT_FALSE(platform::InProgramImage(kProgramPage, SIZE_MAX));
 }
 
-namespace {
-
-// A bus error at address, reported the way the system reports a page that
-// cannot be read.
-void ReportBusError(const void* address) {
-  siginfo_t info{};
-  info.si_signo = SIGBUS;
-  info.si_code = BUS_ADRERR;
-  info.si_addr = const_cast<void*>(address);
-  ::syscall(SYS_rt_sigqueueinfo, ::getpid(), SIGBUS, &info);
-}
-
-}  // namespace
-
 TEST(InPageHandler, ABusErrorOfTheProgramEndsItWith233) {
   EXPECT_EXIT(
       {
         InstallInPageHandler();
-        ReportBusError(kProgramPage);
+        platform::RaiseBusError(kProgramPage);
       },
       testing::ExitedWithCode(233), "");
+}
+
+TEST(InPageHandler, OtherBusErrorsTakeTheirDefaultCourse) {
+#ifdef _WIN32
+  std::vector<char> onTheHeap(64);
+  // The process ends with the status of the error, as without the handler.
+  EXPECT_EXIT(
+      {
+        InstallInPageHandler();
+        platform::RaiseBusError(onTheHeap.data());
+      },
+      testing::ExitedWithCode(static_cast<int>(0xC0000006)), "");
+#else
   // A bus signal that another process sends is no unreadable page.
   EXPECT_EXIT(
       {
         InstallInPageHandler();
-        ::kill(::getpid(), SIGBUS);
+        std::raise(SIGBUS);
       },
       testing::KilledBySignal(SIGBUS), "");
+#endif
 }

@@ -103,8 +103,9 @@ std::string_view WithoutExtension(std::string_view name) {
 }  // namespace
 
 std::string LogFileNameFor(const std::string& startDir, const TFileVersionInfo& info) {
+  const char separator = platform::PathSeparator();
   std::string name = startDir;
-  if (name.empty() || name.back() != '/') name += '/';
+  if (name.empty() || name.back() != separator) name += separator;
   name += WithoutExtension(info.InternalName);
   return name + ".log";
 }
@@ -114,7 +115,7 @@ void StartLogPrint() {
   LogFileName[0] = '\0';
   if (fullName.size() < LogFileNameSize)
     std::memcpy(LogFileName, fullName.c_str(), fullName.size() + 1);
-  std::string bareName = fullName.substr(fullName.find_last_of('/') + 1);
+  std::string bareName = fullName.substr(fullName.find_last_of(platform::PathSeparator()) + 1);
   // A start-up directory too long for the buffer: the bare name, which
   // stays valid, as the current directory never changes.
   if (LogFileName[0] == '\0' && bareName.size() < LogFileNameSize)

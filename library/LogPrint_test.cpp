@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "library/Cp866.h"
+#include "library/Platform.h"
 
 TEST(LogText, CharacterThreeAndLineEnds) {
   struct Case {
@@ -29,6 +31,16 @@ TEST(LogText, CharacterThreeAndLineEnds) {
   for (const Case& c : cases) EXPECT_EQ(PrepareLogText(c.text), c.logged) << c.text;
 }
 
+namespace {
+
+// A path written with "/", with the system's folder separator.
+std::string Native(std::string path) {
+  std::replace(path.begin(), path.end(), '/', platform::PathSeparator());
+  return path;
+}
+
+}  // namespace
+
 TEST(LogFile, NamedAfterTheProgramInTheStartDirectory) {
   struct Case {
     const char* startDir;
@@ -44,7 +56,7 @@ TEST(LogFile, NamedAfterTheProgramInTheStartDirectory) {
   for (const Case& c : cases) {
     TFileVersionInfo info;
     info.InternalName = c.internalName;
-    EXPECT_EQ(LogFileNameFor(c.startDir, info), c.fileName);
+    EXPECT_EQ(LogFileNameFor(Native(c.startDir), info), Native(c.fileName));
   }
 }
 
@@ -75,12 +87,12 @@ TEST(LogBanners, WithoutVersionInformation) {
   std::string banner = StartBanner(info, "/opt/nover", 0, 0, 1, 1);
   EXPECT_NE(banner.find(Utf8ToCp866("\r\nВерсия программы: 0.0.0.0 от \r\n")), std::string::npos)
       << Cp866ToUtf8(banner);
-  EXPECT_EQ(LogFileNameFor("/run", info), "/run/nover.log");
+  EXPECT_EQ(LogFileNameFor(Native("/run"), info), Native("/run/nover.log"));
 }
 
 TEST(ErrorRecord, DateDescriptionIndentedAndProcess) {
   std::string module = platform::ModuleFileName();
-  module = module.substr(module.find_last_of('/') + 1);
+  module = module.substr(module.find_last_of(platform::PathSeparator()) + 1);
   struct Case {
     std::string message;
     std::string indentedMessage;
@@ -91,6 +103,8 @@ TEST(ErrorRecord, DateDescriptionIndentedAndProcess) {
       // A lone CR starts no new line of the record; the log makes it one.
       {Utf8ToCp866("Файл.\rхвост."), Utf8ToCp866("  Файл.\rхвост.\r\n")},
   };
+  // Errors created when no system call has failed, whatever ran before.
+  platform::RecordOsError(0);
   for (const Case& c : cases) {
     EError error = EError::Create(c.message);
     platform::LocalTime now{2026, 3, 4, 5, 6, 7};

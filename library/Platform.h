@@ -1,6 +1,7 @@
 #pragma once
 // The few operating-system services the checker needs. This header is the
-// whole platform layer; Platform_posix.cpp implements it for POSIX systems.
+// whole platform layer; Platform_posix.cpp implements it for POSIX systems,
+// Platform_win32.cpp for Windows.
 //
 // Every call that fails records the system's error code (see LastOsError);
 // a successful call leaves the record alone, so an error created when no call
@@ -13,7 +14,11 @@
 
 namespace platform {
 
+#ifdef _WIN32
+using FileHandle = intptr_t;  // the system's handle
+#else
 using FileHandle = int;
+#endif
 inline constexpr FileHandle kNoFile = -1;
 
 // An existing regular file, for reading, leaving others free to read and
@@ -102,9 +107,11 @@ LocalTime NowInSignalHandler();
 uint32_t ProcessId();
 uint32_t ThreadId();
 
-// The bytes of the named section of an executable file; empty when the file
-// cannot be read, is not an executable of this system or has no such section.
-std::string ReadFileSection(const std::string& path, const std::string& section);
+// The version information a program file carries, as UTF-8 lines
+// "key=value": the four numbers of the file version under "FixedFileVersion"
+// ("1.0.0.1"), and the texts under their keys, at least those of keys.
+// Empty when the file cannot be read or carries no version information.
+std::string ReadVersionInfo(const std::string& programFile, const std::vector<std::string>& keys);
 
 // Whether [address, address + count) lies in one readable segment of the
 // program file's own mapped image. Safe to call from a signal handler once it
@@ -115,6 +122,9 @@ bool InProgramImage(const void* address, std::size_t count);
 // error (an unreadable mapped page). The handler may run again while it runs.
 // When it returns, the fault takes its default course and ends the process.
 void OnBusError(void (*handler)(const void* address));
+// Reports a bus error at address to this process as the system reports an
+// unreadable page, without a page that really is unreadable.
+void RaiseBusError(const void* address);
 
 // Calls handler when the process is asked to stop: an interrupt from the
 // keyboard, a request to terminate, a hang-up, or a write to a pipe whose

@@ -391,10 +391,11 @@ void OnBusSignal(int, siginfo_t* info, void*) {
 
 }  // namespace
 
-std::string ReadFileSection(const std::string& path, const std::string& section) {
-  FileHandle file = OpenSharedRead(path);
+std::string ReadVersionInfo(const std::string& programFile, const std::vector<std::string>&) {
+  // The build puts every line into this section of the program file.
+  FileHandle file = OpenSharedRead(programFile);
   if (file == kNoFile) return {};
-  std::string bytes = ReadElfSection(file, section);
+  std::string bytes = ReadElfSection(file, ".version_info");
   CloseFile(file);
   return bytes;
 }
@@ -478,6 +479,14 @@ int RunCommand(const std::vector<std::string>& argv) {
   while (waitpid(child, &status, 0) < 0)
     if (errno != EINTR) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void RaiseBusError(const void* address) {
+  siginfo_t info{};
+  info.si_signo = SIGBUS;
+  info.si_code = BUS_ADRERR;
+  info.si_addr = const_cast<void*>(address);
+  ::syscall(SYS_rt_sigqueueinfo, ::getpid(), SIGBUS, &info);
 }
 
 void ExitProcess(int code) { ::_exit(code); }

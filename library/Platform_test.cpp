@@ -1,9 +1,11 @@
 #include "library/Platform.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "library/TestTempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,9 +24,7 @@ namespace {
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/evcheck-platform-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = test_support::MakeTempDir("evcheck-platform-");
     platform::RecordOsError(0);
   }
   void TearDown() override {
@@ -72,6 +74,21 @@ TEST_F(PlatformTest, ALogAppendsFromEveryHandleAndKeepsWhatItHolds) {
   platform::CloseLog(second, log.c_str());
   EXPECT_EQ(Read("run.log"), "before\none\ntwo\nthree\n");
 }
+
+// Links, pipes, descriptors, time zones and path limits are those of POSIX
+// systems; Windows has its own cases.
+#ifdef _WIN32
+
+TEST_F(PlatformTest, ALogAndAReadFileAreNoFolder) {
+  fs::create_directory(Path("folder.log"));
+  EXPECT_EQ(platform::OpenLog(Path("folder.log")), platform::kNoFile);
+  EXPECT_EQ(platform::LastOsError(), 5);  // access denied
+  EXPECT_EQ(platform::OpenSharedRead(Path("folder.log")), platform::kNoFile);
+  EXPECT_EQ(platform::LastOsError(), 5);  // access denied
+  EXPECT_TRUE(fs::is_empty(Path("folder.log")));
+}
+
+#else
 
 TEST_F(PlatformTest, ALogIsOnlyARegularFile) {
   Write("dotfile", "mine\n");
@@ -177,3 +194,5 @@ TEST(PlatformStreams, AClosedStandardOutputIsTakenAndStaysUnwritable) {
       },
       testing::ExitedWithCode(0), "");
 }
+
+#endif

@@ -1,28 +1,27 @@
 #include "library/Streams.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
+#include "library/Platform.h"
+#include "library/TestTempDir.h"
 
 namespace {
 
 class StreamsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/evcheck-streams-XXXXXX";
-    dir_ = mkdtemp(pattern);
+    dir_ = test_support::MakeTempDir("evcheck-streams-").string();
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Write(const std::string& content, const char* name = "f.txt") {
-    std::string path = dir_ + "/" + name;
+    std::string path = (std::filesystem::path(dir_) / name).string();
     std::ofstream(path, std::ios::binary) << content;
     return path;
   }
@@ -95,19 +94,19 @@ TEST_F(StreamsTest, ReadingAtTheEndIsAnError) {
 }
 
 TEST_F(StreamsTest, AMissingFileNamesItsFullPath) {
-  std::string previous = platform::CurrentDirectory();
-  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
   try {
     tDosStream stream("country.csv");
     ADD_FAILURE() << "opened";
   } catch (const EStreamException& error) {
-    std::string expected = Format(Ru<"Ошибка открытия файла \"%s\".">(), {dir_ + "/country.csv"}) +
+    std::string expected = Format(Ru<"Ошибка открытия файла \"%s\".">(), {dir_ + platform::PathSeparator() + "country.csv"}) +
                            "\r" +
                            Format(Ru<"(cтатус потока -2, ошибка ос %s).">(), {OsErrorText(2)});
     EXPECT_EQ(error.Message, expected);
     EXPECT_EQ(error.OSErrorCode, 2);
   }
-  ASSERT_EQ(chdir(previous.c_str()), 0);
+  std::filesystem::current_path(previous);
 }
 
 TEST_F(StreamsTest, AGrowingFileIsReadToItsCurrentEnd) {

@@ -3,8 +3,6 @@
 // loader reads an event file, and the outcome of building a model object.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>

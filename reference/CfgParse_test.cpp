@@ -143,7 +143,7 @@ TEST_F(CfgParseTest, AMissingFileRaisesTheStreamErrorWithItsFullPath) {
     ADD_FAILURE() << "no error";
   } catch (const EStreamException& error) {
     EXPECT_EQ(error.Status, -2);
-    std::string path = std::filesystem::canonical(dir_).string() + "/country.csv";
+    std::string path = (std::filesystem::canonical(dir_) / "country.csv").string();
     EXPECT_NE(error.Message.find(path), std::string::npos) << error.Message;
   }
   ExpectNothingLoaded();

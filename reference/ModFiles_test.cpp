@@ -41,7 +41,8 @@ class ModFilesTest : public ReferenceTestDir {};
 
 TEST_F(ModFilesTest, ResolvesANameToTheEntryOfItsKind) {
   for (const char* folder : {"events", "EVENTS", "Events.txt"})
-    std::filesystem::create_directory(folder);
+    if (!std::filesystem::create_directory(folder))
+      GTEST_SKIP() << "the file system ignores letter case: its names cannot differ in case alone";
   for (const char* file : {"EVENTS.txt", "Country.CSV", "COUNTRY.csv", "text.csv", "TEXT.CSV"})
     WriteFile(file, "");
   WriteFile("Text.csv/inner", "");  // a folder is no file

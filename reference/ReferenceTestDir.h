@@ -4,7 +4,6 @@
 // and that records what loading tells.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,14 +12,13 @@
 #include <string_view>
 
 #include "library/Cp866.h"
+#include "library/TestTempDir.h"
 #include "reference/CfgParse.h"
 
 class ReferenceTestDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/evcheck-reference-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = test_support::MakeTempDir("evcheck-reference-").string();
     saved_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }

@@ -151,7 +151,7 @@ TEST_F(FileParseTest, ReadsFromPathAndShowsTheGivenName) {
 }
 
 TEST_F(FileParseTest, MissingFileIsAStreamError) {
-  EXPECT_THROW(ParseBlockFile(kScriptName, dir_ + "/missing.txt"), EStreamException);
+  EXPECT_THROW(ParseBlockFile(kScriptName, (std::filesystem::path(dir_) / "missing.txt").string()), EStreamException);
 }
 
 TEST_F(FileParseTest, ListsHoldAtMostTheCollectionLimit) {

@@ -2,8 +2,6 @@
 // A test fixture that writes script files into a fresh temporary folder.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,19 +9,18 @@
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
+#include "library/TestTempDir.h"
 
 class ScriptFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/evcheck-script-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = test_support::MakeTempDir("evcheck-script-").string();
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Writes the bytes as they are and returns the file's path.
   std::string WriteBytes(std::string_view bytes, const std::string& name = "t.txt") {
-    std::string path = dir_ + "/" + name;
+    std::string path = (std::filesystem::path(dir_) / name).string();
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return path;
   }

@@ -162,7 +162,7 @@ TEST_F(TokenizerTest, EndOfFileRepeats) {
 }
 
 TEST_F(TokenizerTest, MissingFileIsAStreamError) {
-  const std::string path = dir_ + "/missing.txt";
+  const std::string path = (std::filesystem::path(dir_) / "missing.txt").string();
   try {
     tFileParser parser(kScriptName, path);
     FAIL() << "opened a missing file";

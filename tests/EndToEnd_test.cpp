@@ -3,10 +3,6 @@
 // is described in tests/fixtures/README.md.
 
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -20,6 +16,8 @@
 #include <vector>
 
 #include "library/Cp866.h"
+#include "library/Errors.h"
+#include "library/Platform.h"
 #include "tests/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -71,10 +69,16 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
   return files;
 }
 
-// What differs between machines: the directory the run happens in, and the
-// code address in error descriptions.
+// What differs between machines: the directory the run happens in, the
+// folder separator inside full paths, the program file's name ("evcheck" or
+// "evcheck.exe") and the code address in error descriptions.
 std::string Masked(std::string output, const fs::path& dir) {
+  output = ReplaceAll(std::move(output), dir.string() + platform::PathSeparator(), "{dir}/");
   output = ReplaceAll(std::move(output), dir.string(), "{dir}");
+  const std::string module(Ru<"в модуле ">());
+  output = ReplaceAll(std::move(output),
+                      module + fs::path(EVCHECK_BINARY).filename().string() + " ",
+                      module + "evcheck ");
   const std::string marker(Ru<"по адресу ">());
   for (std::size_t at = 0; (at = output.find(marker, at)) != std::string::npos;) {
     at += marker.size();
@@ -87,9 +91,13 @@ std::string Masked(std::string output, const fs::path& dir) {
   return output;
 }
 
-// The output a fixture expects; "{CR}" stands for a lone CR.
+// The output a fixture expects; "{CR}" stands for a lone CR, and
+// "{missing file}" for the system's text of the error that a file which does
+// not exist gives (code 2 on both kinds of system).
 std::string ExpectedOutput(const fs::path& fixture) {
-  return ReplaceAll(FromFixtureText(ReadBytes(fixture / "expected.txt")), "{CR}", "\r");
+  std::string expected = FromFixtureText(ReadBytes(fixture / "expected.txt"));
+  expected = ReplaceAll(std::move(expected), "{missing file}", OsErrorText(2));
+  return ReplaceAll(std::move(expected), "{CR}", "\r");
 }
 
 int ExpectedExitCode(const fs::path& fixture) {

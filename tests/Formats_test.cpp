@@ -39,11 +39,11 @@ std::string Python(const std::string& program, const std::vector<std::string>& a
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
   command += " 2>&1";
   std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = program_run::StartCommand(command);
   if (pipe == nullptr) return "cannot run python3";
   char buffer[4096];
   for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  int status = pclose(pipe);
+  int status = program_run::ExitCodeOf(pipe);
   if (status != 0) output += "(exit " + std::to_string(status) + ")";
   return output;
 }

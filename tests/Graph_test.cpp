@@ -84,9 +84,16 @@ TEST(Graph, DotDrawsEveryNodeAndEdge) {
 TEST(Graph, WithoutDotNoPictureIsWritten) {
   TempDir dir;
   CopyExampleMod(dir.Path());
+#ifdef _WIN32
+  // The PATH of one run alone is not set here: this needs a system without dot.
+  if (RunProgramWith(fs::temp_directory_path(), {"-V"}, "dot").ExitCode == 0)
+    GTEST_SKIP() << "Graphviz's dot is on the PATH";
+  RunResult run = RunProgramWith(dir.Path(), {"--graph=graph.svg"});
+#else
   RunResult run = RunProgramWith(
       dir.Path(), {"PATH=" + dir.Path().string(), EVCHECK_BINARY, "--graph=graph.svg"},
       "/usr/bin/env");
+#endif
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Errors, "evcheck: cannot draw " + (dir.Path() / "graph.svg").string() +
                             ": Graphviz's dot is not on the PATH\n");

@@ -4,6 +4,7 @@
 // terminal controls, below a very long folder path; then stopped by a
 // signal, and several runs at once sharing one log.
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -487,3 +488,13 @@ TEST(SharedLog, RunsAtTheSameTimeLoseNoRecord) {
     EXPECT_TRUE(trace.inOrder) << process;
   }
 }
+
+#else
+
+#include <gtest/gtest.h>
+
+TEST(HostileEnvironment, NeedsAPosixSystem) {
+  GTEST_SKIP() << "closed descriptors, FIFOs, signals and the shell that sets them up are POSIX's";
+}
+
+#endif

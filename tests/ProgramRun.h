@@ -2,8 +2,15 @@
 // Test support for running the built program: a fresh folder to run it in,
 // and one run with its console output, standard error and exit code.
 
-#include <stdlib.h>
+#include <stdio.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#else
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "library/TestTempDir.h"
 
 namespace program_run {
 
@@ -43,21 +52,9 @@ inline void CopyExampleMod(const fs::path& to) {
       fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
 }
 
-// A temporary folder, removed with everything in it.
-class TempDir {
+class TempDir : public test_support::TempDir {
  public:
-  TempDir() {
-    char pattern[] = "/tmp/evcheck-run-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary directory");
-    path_ = fs::canonical(pattern);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempDir() : test_support::TempDir("evcheck-run-") {}
 };
 
 struct RunResult {
@@ -66,11 +63,88 @@ struct RunResult {
   int ExitCode;
 };
 
+#ifdef _WIN32
+// A word for the command interpreter and the program's argument parser.
+inline std::string ShellQuoted(std::string_view word) {
+  std::string quoted = "\"";
+  for (char c : word) quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+  return quoted + "\"";
+}
+inline FILE* StartCommand(const std::string& command) { return _popen(command.c_str(), "rb"); }
+inline int ExitCodeOf(FILE* pipe) { return _pclose(pipe); }
+
+// Standard output and error of this process go to two files while this lives.
+class StandardOutputsRedirected {
+ public:
+  StandardOutputsRedirected(const fs::path& output, const fs::path& errors) {
+    fflush(nullptr);
+    Redirect(1, output);
+    Redirect(2, errors);
+  }
+  ~StandardOutputsRedirected() {
+    for (int stream : {1, 2}) {
+      _dup2(saved_[stream - 1], stream);
+      _close(saved_[stream - 1]);
+    }
+  }
+  StandardOutputsRedirected(const StandardOutputsRedirected&) = delete;
+  StandardOutputsRedirected& operator=(const StandardOutputsRedirected&) = delete;
+
+ private:
+  void Redirect(int stream, const fs::path& file) {
+    saved_[stream - 1] = _dup(stream);
+    int target = _open(file.string().c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                       _S_IREAD | _S_IWRITE);
+    if (target < 0) throw std::runtime_error("cannot create " + file.string());
+    _dup2(target, stream);
+    _close(target);
+  }
+  int saved_[2] = {-1, -1};
+};
+
+// Runs the program with dir as its current folder and the given arguments.
+// The program is started directly, not through the command interpreter, and
+// inherits this process's standard outputs, sent to files for the run. A
+// bare name is looked for on the PATH; a program that cannot be started
+// gives the exit code -1.
+// Set-up for the run in shell text is for POSIX shells only.
+inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::string>& args,
+                                const fs::path& program = EVCHECK_BINARY,
+                                std::string_view setup = {}) {
+  if (!setup.empty()) throw std::runtime_error("no POSIX shell for the set-up: " + std::string(setup));
+  const fs::path output = dir.string() + ".stdout", errors = dir.string() + ".stderr";
+  const std::string path = fs::path(program).make_preferred().string();
+  std::vector<std::string> words = {ShellQuoted(path)};
+  for (const std::string& arg : args) words.push_back(ShellQuoted(arg));
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  argv.push_back(nullptr);
+  RunResult result;
+  {
+    const fs::path previous = fs::current_path();
+    StandardOutputsRedirected redirected(output, errors);
+    fs::current_path(dir);
+    intptr_t code = _spawnvp(_P_WAIT, path.c_str(), argv.data());
+    fs::current_path(previous);
+    result.ExitCode = static_cast<int>(code);
+  }
+  result.Output = ReadBytes(output);
+  result.Errors = ReadBytes(errors);
+  fs::remove(output);
+  fs::remove(errors);
+  return result;
+}
+#else
 // A word for the shell, taken as it is.
 inline std::string ShellQuoted(std::string_view word) {
   std::string quoted = "'";
   for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+}
+inline FILE* StartCommand(const std::string& command) { return popen(command.c_str(), "r"); }
+inline int ExitCodeOf(FILE* pipe) {
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Runs the program with dir as its current folder and the given arguments;
@@ -83,19 +157,18 @@ inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::stri
   std::string command = "cd " + ShellQuoted(dir.string()) + " && " + std::string(setup) +
                         " exec " + ShellQuoted(program.string());
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-  command += " 2>" + ShellQuoted(errors.string());
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = StartCommand(command + " 2>" + ShellQuoted(errors.string()));
   if (pipe == nullptr) throw std::runtime_error("cannot start " + program.string());
   RunResult result;
   char buffer[65536];
   for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
     result.Output.append(buffer, n);
-  int status = pclose(pipe);
-  result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.ExitCode = ExitCodeOf(pipe);
   result.Errors = ReadBytes(errors);
   fs::remove(errors);
   return result;
 }
+#endif
 
 // Runs program with dir as its current folder.
 inline RunResult RunProgram(const fs::path& dir, const fs::path& program = EVCHECK_BINARY,

@@ -1,0 +1,577 @@
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+#include "library/Platform.h"
+
+namespace platform {
+
+namespace {
+
+int32_t lastOsError = 0;
+
+// What the program writes through the C run-time's standard streams reaches
+// them as it is, as on other systems: no text mode turns "\n" into CR LF.
+const bool standardStreamsCarryBytes = [] {
+  for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+  return true;
+}();
+
+HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+// A failed call: keeps the system's code and hands back failed.
+template <class Result>
+Result Failed(Result failed) {
+  lastOsError = static_cast<int32_t>(::GetLastError());
+  return failed;
+}
+
+FileHandle Opened(HANDLE file) {
+  if (file == INVALID_HANDLE_VALUE) return Failed(kNoFile);
+  return reinterpret_cast<FileHandle>(file);
+}
+
+// Whether an open file is a file on a disk, not a device or a pipe; else
+// the file is closed and the error recorded.
+bool KeptIfOnDisk(FileHandle file) {
+  if (::GetFileType(AsHandle(file)) == FILE_TYPE_DISK) return true;
+  ::CloseHandle(AsHandle(file));
+  lastOsError = ERROR_NOT_SUPPORTED;
+  return false;
+}
+
+std::string Utf8FromWide(const wchar_t* text, int length) {
+  int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+std::wstring WideFrom(const std::string& text, UINT codePage) {
+  int size = ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                   nullptr, 0);
+  if (size <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        size);
+  return wide;
+}
+
+// The largest piece one ReadFile or WriteFile call moves.
+constexpr std::size_t kMostPerCall = 1 << 30;
+
+DWORD PieceOf(std::size_t rest) {
+  return static_cast<DWORD>(rest < kMostPerCall ? rest : kMostPerCall);
+}
+
+bool WriteAll(HANDLE file, const void* buffer, std::size_t count) {
+  const char* bytes = static_cast<const char*>(buffer);
+  while (count > 0) {
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes, PieceOf(count), &written, nullptr) || written == 0) return false;
+    bytes += written;
+    count -= written;
+  }
+  return true;
+}
+
+}  // namespace
+
+FileHandle OpenSharedRead(const std::string& path) {
+  // A folder cannot be opened this way: the system refuses it.
+  FileHandle file =
+      Opened(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file != kNoFile && KeptIfOnDisk(file) ? file : kNoFile;
+}
+
+namespace {
+
+// The runs that have a log open hold a shared lock on one byte far beyond
+// any content (a lock on content would keep everyone from writing it); the
+// run that removes the log holds it exclusively.
+bool LockLog(FileHandle file, DWORD how) {
+  OVERLAPPED at{};
+  at.Offset = 0xFFFFFFFE;
+  at.OffsetHigh = 0x7FFFFFFF;
+  return ::LockFileEx(AsHandle(file), how, 0, 1, 0, &at) != 0;
+}
+
+void UnlockLog(FileHandle file) {
+  OVERLAPPED at{};
+  at.Offset = 0xFFFFFFFE;
+  at.OffsetHigh = 0x7FFFFFFF;
+  ::UnlockFileEx(AsHandle(file), 0, 1, 0, &at);
+}
+
+bool DeletePending(FileHandle file) {
+  FILE_STANDARD_INFO info{};
+  return ::GetFileInformationByHandleEx(AsHandle(file), FileStandardInfo, &info, sizeof info) &&
+         info.DeletePending;
+}
+
+// A log opened as it is: a link (a reparse point) is not followed but refused.
+FileHandle OpenLogFile(const std::string& path) {
+  FileHandle file = Opened(::CreateFileA(
+      path.c_str(), GENERIC_READ | FILE_APPEND_DATA | DELETE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (file == kNoFile || !KeptIfOnDisk(file)) return kNoFile;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(AsHandle(file), &info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    ::CloseHandle(AsHandle(file));
+    lastOsError = ERROR_CANT_RESOLVE_FILENAME;
+    return kNoFile;
+  }
+  return file;
+}
+
+}  // namespace
+
+FileHandle OpenLog(const std::string& path) {
+  // A log that another run is removing cannot be opened until it is gone;
+  // then it is created afresh. A folder of that name is refused at once.
+  for (int attempt = 0;; ++attempt) {
+    FileHandle file = OpenLogFile(path);
+    if (file == kNoFile) {
+      if (lastOsError != ERROR_ACCESS_DENIED || IsDirectory(path) || attempt == 100)
+        return kNoFile;
+      ::Sleep(10);
+      continue;
+    }
+    LockLog(file, 0);
+    if (!DeletePending(file)) return file;
+    ::CloseHandle(AsHandle(file));
+  }
+}
+
+void CloseLog(FileHandle file, const char*) {
+  // Removed through the handle, so that it is this log and no other file
+  // that has taken its name meanwhile.
+  UnlockLog(file);
+  LARGE_INTEGER size{};
+  if (LockLog(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY) &&
+      ::GetFileSizeEx(AsHandle(file), &size) && size.QuadPart == 0) {
+    FILE_DISPOSITION_INFO remove{TRUE};
+    ::SetFileInformationByHandle(AsHandle(file), FileDispositionInfo, &remove, sizeof remove);
+  }
+  ::CloseHandle(AsHandle(file));
+}
+
+int64_t ReadFile(FileHandle file, void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    DWORD got = 0;
+    if (!::ReadFile(AsHandle(file), static_cast<char*>(buffer) + done, PieceOf(count - done), &got,
+                    nullptr)) {
+      // The writing end of a pipe that has gone is the end of the data.
+      if (::GetLastError() == ERROR_BROKEN_PIPE) break;
+      return Failed(int64_t{-1});
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return static_cast<int64_t>(done);
+}
+
+bool WriteFile(FileHandle file, const void* buffer, std::size_t count) {
+  return WriteAll(AsHandle(file), buffer, count) ? true : Failed(false);
+}
+
+int64_t SeekFile(FileHandle file, int64_t position) {
+  LARGE_INTEGER to, now;
+  to.QuadPart = position;
+  if (!::SetFilePointerEx(AsHandle(file), to, &now, FILE_BEGIN)) return Failed(int64_t{-1});
+  return now.QuadPart;
+}
+
+int64_t FileSize(FileHandle file) {
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(AsHandle(file), &size)) return Failed(int64_t{-1});
+  return size.QuadPart;
+}
+
+void CloseFile(FileHandle file) { ::CloseHandle(AsHandle(file)); }
+
+std::vector<DirEntry> ListDirectory(const std::string& path) {
+  std::vector<DirEntry> entries;
+  WIN32_FIND_DATAA found;
+  std::string pattern = path;
+  if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+  HANDLE search = ::FindFirstFileA((pattern + '*').c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return entries;
+  do {
+    std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    // Devices and pipes live in no folder: every entry is a file or a folder.
+    entries.push_back(
+        {std::move(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, false});
+  } while (::FindNextFileA(search, &found));
+  ::FindClose(search);
+  return entries;
+}
+
+bool IsDirectory(const std::string& path) {
+  DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string CurrentDirectory() {
+  // The size asked for includes the terminating zero; the copy's length does not.
+  for (DWORD size = MAX_PATH;;) {
+    std::string buffer(size, '\0');
+    DWORD length = ::GetCurrentDirectoryA(size, buffer.data());
+    if (length == 0) return Failed(std::string("."));
+    if (length < size) return buffer.substr(0, length);
+    size = length;
+  }
+}
+
+std::string AbsolutePath(const std::string& name) {
+  for (DWORD size = MAX_PATH;;) {
+    std::string buffer(size, '\0');
+    DWORD length = ::GetFullPathNameA(name.c_str(), size, buffer.data(), nullptr);
+    if (length == 0) return Failed(name);
+    if (length < size) return buffer.substr(0, length);
+    size = length;
+  }
+}
+
+char PathSeparator() { return '\\'; }
+
+int32_t LastOsError() { return lastOsError; }
+void RecordOsError(int32_t code) { lastOsError = code; }
+
+std::string OsErrorMessage(int32_t code) {
+  // The wide text, so that the user's language reaches us whatever the
+  // program's code pages are.
+  wchar_t* text = nullptr;
+  DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0) return {};
+  std::string message = Utf8FromWide(text, static_cast<int>(length));
+  ::LocalFree(text);
+  return message;
+}
+
+void* ReserveMemory(std::size_t size) {
+  // Committed pages are backed by the page file but take memory only once touched.
+  void* range = ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  return range != nullptr ? range : Failed(nullptr);
+}
+
+void ReleaseMemory(void* range, std::size_t) {
+  if (!::VirtualFree(range, 0, MEM_RELEASE)) Failed(false);
+}
+
+void OpenClosedStandardStreams() {
+  // Nothing to do: a file the program opens never takes the place of a
+  // standard handle, and a missing one fails every write to it.
+}
+
+namespace {
+
+// Straight to the handle: no run-time text mode may touch the line ends.
+int32_t WriteStandard(DWORD which, const char* bytes, std::size_t count) {
+  HANDLE out = ::GetStdHandle(which);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
+  if (WriteAll(out, bytes, count)) return 0;
+  DWORD error = ::GetLastError();
+  return error != 0 ? static_cast<int32_t>(error) : ERROR_WRITE_FAULT;
+}
+
+}  // namespace
+
+int32_t WriteStdout(const char* bytes, std::size_t count) {
+  return WriteStandard(STD_OUTPUT_HANDLE, bytes, count);
+}
+
+int32_t WriteStderr(const char* bytes, std::size_t count) {
+  return WriteStandard(STD_ERROR_HANDLE, bytes, count);
+}
+
+std::string ModuleFileName() {
+  for (DWORD size = MAX_PATH;; size *= 2) {
+    std::string buffer(size, '\0');
+    DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), size);
+    if (length == 0) return {};
+    if (length < size) return buffer.substr(0, length);
+  }
+}
+
+uintptr_t ModuleRelativeAddress(const void* address) {
+  HMODULE module = nullptr;
+  if (address == nullptr ||
+      !::GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCSTR>(address), &module))
+    return reinterpret_cast<uintptr_t>(address);
+  return reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(module);
+}
+
+LocalTime Now() {
+  SYSTEMTIME now;
+  ::GetLocalTime(&now);
+  return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+// The console's handler runs in a thread of its own, where any call may be made.
+LocalTime NowInSignalHandler() { return Now(); }
+
+uint32_t ProcessId() { return ::GetCurrentProcessId(); }
+uint32_t ThreadId() { return ::GetCurrentThreadId(); }
+
+namespace {
+
+// One value of a version resource, as UTF-8; empty when it is not there.
+std::string VersionValue(const void* resource, const std::wstring& path) {
+  void* value = nullptr;
+  UINT length = 0;
+  if (!::VerQueryValueW(resource, path.c_str(), &value, &length) || length == 0) return {};
+  const auto* text = static_cast<const wchar_t*>(value);
+  // The length counts the terminating zero when there is one.
+  int chars = static_cast<int>(length);
+  while (chars > 0 && text[chars - 1] == L'\0') --chars;
+  return Utf8FromWide(text, chars);
+}
+
+// The "a.b.c.d" of the fixed part of a version resource; empty without one.
+std::string FixedVersionOf(const void* resource) {
+  void* value = nullptr;
+  UINT length = 0;
+  if (!::VerQueryValueW(resource, L"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO))
+    return {};
+  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+  return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+         std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+         std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+         std::to_string(LOWORD(fixed->dwFileVersionLS));
+}
+
+// The first language and code page of the resource, as its texts are filed
+// ("041904E3"); empty without one.
+std::wstring FirstTranslation(const void* resource) {
+  void* value = nullptr;
+  UINT length = 0;
+  if (!::VerQueryValueW(resource, L"\\VarFileInfo\\Translation", &value, &length) ||
+      length < 2 * sizeof(WORD))
+    return {};
+  const auto* pair = static_cast<const WORD*>(value);
+  wchar_t text[9];
+  std::swprintf(text, 9, L"%04x%04x", pair[0], pair[1]);
+  return text;
+}
+
+}  // namespace
+
+std::string ReadVersionInfo(const std::string& programFile, const std::vector<std::string>& keys) {
+  std::wstring file = WideFrom(programFile, CP_ACP);
+  DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), nullptr);
+  if (size == 0) return {};
+  std::string resource(size, '\0');
+  if (!::GetFileVersionInfoW(file.c_str(), 0, size, resource.data())) return {};
+  std::string lines;
+  std::string fixed = FixedVersionOf(resource.data());
+  if (!fixed.empty()) lines += "FixedFileVersion=" + fixed + "\n";
+  std::wstring translation = FirstTranslation(resource.data());
+  if (translation.empty()) return lines;
+  std::wstring folder = L"\\StringFileInfo\\" + translation + L"\\";
+  for (const std::string& key : keys) {
+    std::string value = VersionValue(resource.data(), folder + WideFrom(key, CP_UTF8));
+    if (!value.empty()) lines += key + "=" + value + "\n";
+  }
+  return lines;
+}
+
+namespace {
+
+struct ImageSection {
+  uintptr_t Start, End;
+};
+
+struct ProgramImage {
+  static constexpr int kMostSections = 32;
+  ImageSection Sections[kMostSections];
+  int Count = 0;
+};
+
+// The readable sections of the program file as the system has mapped it.
+ProgramImage FindProgramSections() {
+  ProgramImage image;
+  auto base = reinterpret_cast<uintptr_t>(::GetModuleHandleA(nullptr));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+  for (WORD i = 0; i < nt->FileHeader.NumberOfSections && image.Count < ProgramImage::kMostSections;
+       ++i, ++section) {
+    if ((section->Characteristics & IMAGE_SCN_MEM_READ) == 0) continue;
+    uintptr_t start = base + section->VirtualAddress;
+    image.Sections[image.Count++] = {start, start + section->Misc.VirtualSize};
+  }
+  return image;
+}
+
+const ProgramImage& TheProgramImage() {
+  static const ProgramImage image = FindProgramSections();
+  return image;
+}
+
+void (*busErrorHandler)(const void*) = nullptr;
+
+LONG CALLBACK OnException(EXCEPTION_POINTERS* exception) {
+  const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+  if (record.ExceptionCode != EXCEPTION_IN_PAGE_ERROR || busErrorHandler == nullptr)
+    return EXCEPTION_CONTINUE_SEARCH;
+  // The address that could not be read follows the kind of access.
+  const void* address = record.NumberParameters >= 2
+                            ? reinterpret_cast<const void*>(record.ExceptionInformation[1])
+                            : record.ExceptionAddress;
+  busErrorHandler(address);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+bool InProgramImage(const void* address, std::size_t count) {
+  const ProgramImage& image = TheProgramImage();
+  auto start = reinterpret_cast<uintptr_t>(address);
+  for (int i = 0; i < image.Count; ++i) {
+    const ImageSection& section = image.Sections[i];
+    if (start >= section.Start && start <= section.End && count <= section.End - start) return true;
+  }
+  return false;
+}
+
+void OnBusError(void (*handler)(const void* address)) {
+  busErrorHandler = handler;
+  static bool installed = false;
+  if (!installed) installed = ::AddVectoredExceptionHandler(1, &OnException) != nullptr;
+}
+
+void RaiseBusError(const void* address) {
+  // As the system reports a page of a mapped file it could not read: a read
+  // access (0) at address, and the status of the failed read.
+  const ULONG_PTR details[] = {0, reinterpret_cast<ULONG_PTR>(address),
+                               static_cast<ULONG_PTR>(0xC000020CL)};
+  ::RaiseException(EXCEPTION_IN_PAGE_ERROR, 0, 3, details);
+}
+
+namespace {
+
+// A stop request arrives in a thread of its own. The thread that runs the
+// program is stopped where it is, as a signal stops it on POSIX, and the
+// handler runs; while requests are held, the request waits for
+// ResumeStopRequests, which then runs the handler in the program's thread.
+struct tStopState {
+  SRWLOCK Lock = SRWLOCK_INIT;
+  void (*Handler)() = nullptr;
+  HANDLE ProgramThread = nullptr;
+  bool Held = false;
+  bool Pending = false;
+  bool Handled = false;
+};
+tStopState stop;
+
+// How a process stopped from its console ends on Windows.
+constexpr UINT kStoppedExitCode = 0xC000013A;
+
+BOOL WINAPI OnConsoleStop(DWORD) {
+  ::AcquireSRWLockExclusive(&stop.Lock);
+  if (stop.Handled) {
+    ::ReleaseSRWLockExclusive(&stop.Lock);
+    return TRUE;
+  }
+  if (stop.Held) {
+    stop.Pending = true;
+    ::ReleaseSRWLockExclusive(&stop.Lock);
+    return TRUE;
+  }
+  stop.Handled = true;
+  if (stop.ProgramThread != nullptr) ::SuspendThread(stop.ProgramThread);
+  stop.Handler();
+  ExitProcess(static_cast<int>(kStoppedExitCode));
+}
+
+}  // namespace
+
+void OnStopRequest(void (*handler)()) {
+  stop.Handler = handler;
+  ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
+                    &stop.ProgramThread, THREAD_SUSPEND_RESUME, FALSE, 0);
+  // A process started to ignore Ctrl+C is not told of it.
+  ::SetConsoleCtrlHandler(&OnConsoleStop, TRUE);
+}
+
+void HoldStopRequests() {
+  ::AcquireSRWLockExclusive(&stop.Lock);
+  stop.Held = true;
+  ::ReleaseSRWLockExclusive(&stop.Lock);
+}
+
+void ResumeStopRequests() {
+  ::AcquireSRWLockExclusive(&stop.Lock);
+  stop.Held = false;
+  bool run = stop.Pending && !stop.Handled;
+  stop.Handled = stop.Handled || run;
+  ::ReleaseSRWLockExclusive(&stop.Lock);
+  if (!run) return;
+  stop.Handler();
+  ExitProcess(static_cast<int>(kStoppedExitCode));
+}
+
+namespace {
+
+// One argument as the C run-time of the started program splits its command
+// line: in quotes, with the backslashes before a quote doubled.
+std::string CommandLineWord(const std::string& word) {
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, '\\');
+  return quoted + "\"";
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& argv) {
+  if (argv.empty()) return -1;
+  std::string commandLine;
+  for (const std::string& arg : argv) commandLine += (commandLine.empty() ? "" : " ") + CommandLineWord(arg);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  // The system looks for the program on the PATH, as for a command.
+  if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+    return Failed(-1);
+  ::CloseHandle(started.hThread);
+  DWORD code = 0;
+  bool ended = ::WaitForSingleObject(started.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+               ::GetExitCodeProcess(started.hProcess, &code);
+  ::CloseHandle(started.hProcess);
+  return ended ? static_cast<int>(code) : -1;
+}
+
+void ExitProcess(int code) {
+  ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(code));
+  ::ExitProcess(static_cast<UINT>(code));
+}
+
+}  // namespace platform

@@ -195,6 +195,8 @@ namespace {
 using FinalHook = void (*)();
 
 void PrintConsoleSummary() {
+  if (ProgramHeap().ByteCount() == 0) return;
+  platform::ShowStandardOutputScreen();
   tStdoutSink console;
   WriteLeakSummary(console, ProgramHeap().BlockCount(), ProgramHeap().ByteCount());
 }

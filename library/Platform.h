@@ -91,6 +91,10 @@ void OpenClosedStandardStreams();
 // error: the checker's own errors go on reporting their own causes.
 int32_t WriteStdout(const char* bytes, std::size_t count);
 int32_t WriteStderr(const char* bytes, std::size_t count);
+// Makes the console show the screen buffer of standard output, when that is
+// one of the console's buffers (a Windows console may hold several); nothing
+// where consoles have no such buffers.
+void ShowStandardOutputScreen();
 
 // The full path of the program file, and an address of its code relative
 // to the start of the module that holds it.

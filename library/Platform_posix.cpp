@@ -481,6 +481,8 @@ int RunCommand(const std::vector<std::string>& argv) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void ShowStandardOutputScreen() {}
+
 void RaiseBusError(const void* address) {
   siginfo_t info{};
   info.si_signo = SIGBUS;

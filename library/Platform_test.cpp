@@ -7,13 +7,17 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "library/TestTempDir.h"
 
@@ -73,6 +77,39 @@ TEST_F(PlatformTest, ALogAppendsFromEveryHandleAndKeepsWhatItHolds) {
   platform::CloseLog(first, log.c_str());
   platform::CloseLog(second, log.c_str());
   EXPECT_EQ(Read("run.log"), "before\none\ntwo\nthree\n");
+}
+
+TEST_F(PlatformTest, RunsOpeningAndClosingOneLogLoseNoEntry) {
+  // Each thread opens the log for itself, as a run does; every other time
+  // it closes it without writing, which removes an empty log.
+  const std::string log = Path("run.log");
+  constexpr int kRuns = 4, kTimes = 200;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> runs;
+  for (int run = 0; run < kRuns; ++run)
+    runs.emplace_back([&, run] {
+      for (int time = 0; time < kTimes; ++time) {
+        platform::FileHandle file = platform::OpenLog(log);
+        if (file == platform::kNoFile) {
+          ++failures;
+          continue;
+        }
+        const std::string entry = std::to_string(run) + "-" + std::to_string(time) + "\n";
+        if (time % 2 == 0 && !platform::WriteFile(file, entry.data(), entry.size())) ++failures;
+        platform::CloseLog(file, log.c_str());
+      }
+    });
+  for (std::thread& run : runs) run.join();
+  EXPECT_EQ(failures.load(), 0);
+  std::set<std::string> expected, found;
+  for (int run = 0; run < kRuns; ++run)
+    for (int time = 0; time < kTimes; time += 2)
+      expected.insert(std::to_string(run) + "-" + std::to_string(time));
+  std::istringstream lines(Read("run.log"));
+  std::size_t count = 0;
+  for (std::string line; std::getline(lines, line); ++count) found.insert(line);
+  EXPECT_EQ(count, expected.size()) << "an entry was written twice or cut";
+  EXPECT_TRUE(found == expected) << "an entry went into a log that was removed";
 }
 
 // Links, pipes, descriptors, time zones and path limits are those of POSIX

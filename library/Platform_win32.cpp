@@ -299,6 +299,11 @@ int32_t WriteStderr(const char* bytes, std::size_t count) {
   return WriteStandard(STD_ERROR_HANDLE, bytes, count);
 }
 
+void ShowStandardOutputScreen() {
+  // Refused, harmlessly, when standard output is a file or a pipe.
+  ::SetConsoleActiveScreenBuffer(::GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
 std::string ModuleFileName() {
   for (DWORD size = MAX_PATH;; size *= 2) {
     std::string buffer(size, '\0');

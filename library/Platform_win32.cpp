@@ -37,6 +37,26 @@ FileHandle Opened(HANDLE file) {
   return reinterpret_cast<FileHandle>(file);
 }
 
+// Bytes far beyond any content that the runs sharing a log lock (a lock on
+// content would keep everyone from writing it). The runs that have the log
+// open hold the first shared, and the run that removes the log holds it
+// exclusively; a run writes an entry holding the second.
+constexpr DWORD kOpenByte = 0xFFFFFFFE, kWriterByte = 0xFFFFFFFD;
+
+bool LockLog(FileHandle file, DWORD how, DWORD byte = kOpenByte) {
+  OVERLAPPED at{};
+  at.Offset = byte;
+  at.OffsetHigh = 0x7FFFFFFF;
+  return ::LockFileEx(AsHandle(file), how, 0, 1, 0, &at) != 0;
+}
+
+void UnlockLog(FileHandle file, DWORD byte = kOpenByte) {
+  OVERLAPPED at{};
+  at.Offset = byte;
+  at.OffsetHigh = 0x7FFFFFFF;
+  ::UnlockFileEx(AsHandle(file), 0, 1, 0, &at);
+}
+
 // Whether an open file is a file on a disk, not a device or a pipe; else
 // the file is closed and the error recorded.
 bool KeptIfOnDisk(FileHandle file) {
@@ -94,27 +114,26 @@ FileHandle OpenSharedRead(const std::string& path) {
 
 namespace {
 
-// The runs that have a log open hold a shared lock on one byte far beyond
-// any content (a lock on content would keep everyone from writing it); the
-// run that removes the log holds it exclusively.
-bool LockLog(FileHandle file, DWORD how) {
-  OVERLAPPED at{};
-  at.Offset = 0xFFFFFFFE;
-  at.OffsetHigh = 0x7FFFFFFF;
-  return ::LockFileEx(AsHandle(file), how, 0, 1, 0, &at) != 0;
-}
 
-void UnlockLog(FileHandle file) {
-  OVERLAPPED at{};
-  at.Offset = 0xFFFFFFFE;
-  at.OffsetHigh = 0x7FFFFFFF;
-  ::UnlockFileEx(AsHandle(file), 0, 1, 0, &at);
-}
-
-bool DeletePending(FileHandle file) {
-  FILE_STANDARD_INFO info{};
-  return ::GetFileInformationByHandleEx(AsHandle(file), FileStandardInfo, &info, sizeof info) &&
-         info.DeletePending;
+// Whether the name still leads to the open file: a run that removed the
+// log may have done so between our open and our lock.
+bool StillNamed(FileHandle file, const std::string& path) {
+  FILE_STANDARD_INFO standard{};
+  if (::GetFileInformationByHandleEx(AsHandle(file), FileStandardInfo, &standard,
+                                     sizeof standard) &&
+      standard.DeletePending)
+    return false;
+  HANDLE named = ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a{}, b{};
+  bool same = ::GetFileInformationByHandle(AsHandle(file), &a) &&
+              ::GetFileInformationByHandle(named, &b) &&
+              a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+              a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  ::CloseHandle(named);
+  return same;
 }
 
 // A log opened as it is: a link (a reparse point) is not followed but refused.
@@ -148,7 +167,7 @@ FileHandle OpenLog(const std::string& path) {
       continue;
     }
     LockLog(file, 0);
-    if (!DeletePending(file)) return file;
+    if (StillNamed(file, path)) return file;
     ::CloseHandle(AsHandle(file));
   }
 }
@@ -183,7 +202,13 @@ int64_t ReadFile(FileHandle file, void* buffer, std::size_t count) {
 }
 
 bool WriteFile(FileHandle file, const void* buffer, std::size_t count) {
-  return WriteAll(AsHandle(file), buffer, count) ? true : Failed(false);
+  // Runs appending to one log take turns: not every file system makes an
+  // append whole by itself. A handle that cannot be locked writes alone.
+  bool locked = LockLog(file, LOCKFILE_EXCLUSIVE_LOCK, kWriterByte);
+  bool written = WriteAll(AsHandle(file), buffer, count);
+  if (!written) Failed(false);
+  if (locked) UnlockLog(file, kWriterByte);
+  return written;
 }
 
 int64_t SeekFile(FileHandle file, int64_t position) {

@@ -493,8 +493,56 @@ TEST(SharedLog, RunsAtTheSameTimeLoseNoRecord) {
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/Cp866.h"
+#include "tests/ProgramRun.h"
+
+namespace fs = std::filesystem;
+
 TEST(HostileEnvironment, NeedsAPosixSystem) {
   GTEST_SKIP() << "closed descriptors, FIFOs, signals and the shell that sets them up are POSIX's";
+}
+
+namespace {
+
+std::size_t Occurrences(const std::string& text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size())
+    ++count;
+  return count;
+}
+
+}  // namespace
+
+TEST(SharedLog, RunsAtTheSameTimeLoseNoRecord) {
+  constexpr int kRuns = 4, kErrors = 3000;
+  program_run::TempDir dir;
+  program_run::WriteBytes(dir.Path() / "country.csv", "SWE;\r\n");
+  program_run::WriteBytes(dir.Path() / "text.csv", "SWE;Sweden;\r\n");
+  std::string script;
+  for (int id = 1; id <= kErrors; ++id)
+    script += "event = {\r\n  id = " + std::to_string(id) + "\r\n  country = SWE\r\n  country = SWE\r\n}\r\n";
+  program_run::WriteBytes(dir.Path() / "Events" / "a.txt", script);
+  std::vector<intptr_t> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    const std::string outputs = dir.Path().string() + "." + std::to_string(i);
+    runs.push_back(program_run::StartProgram(dir.Path(), {}, EVCHECK_BINARY, outputs + ".out",
+                                             outputs + ".err"));
+  }
+  for (intptr_t run : runs) EXPECT_EQ(program_run::WaitForProgram(run), 0);
+  for (int i = 0; i < kRuns; ++i)
+    for (const char* kind : {".out", ".err"})
+      fs::remove(dir.Path().string() + "." + std::to_string(i) + kind);
+  const std::string log = program_run::ReadBytes(dir.Path() / "evcheck.log");
+  EXPECT_EQ(Occurrences(log, Ru<"-- Старт программы -- --\r\n">()), std::size_t{kRuns});
+  EXPECT_EQ(Occurrences(log, Ru<"-- Финиш программы -- --\r\n">()), std::size_t{kRuns});
+  EXPECT_EQ(Occurrences(log, Ru<"Параметр события \"country\" указан повторно.">()),
+            std::size_t{kRuns * kErrors});
+  EXPECT_EQ(Occurrences(log, Ru<"  Процесс $">()), std::size_t{kRuns * kErrors});
 }
 
 #endif

@@ -102,32 +102,44 @@ class StandardOutputsRedirected {
   int saved_[2] = {-1, -1};
 };
 
-// Runs the program with dir as its current folder and the given arguments.
-// The program is started directly, not through the command interpreter, and
-// inherits this process's standard outputs, sent to files for the run. A
-// bare name is looked for on the PATH; a program that cannot be started
-// gives the exit code -1.
-// Set-up for the run in shell text is for POSIX shells only.
-inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::string>& args,
-                                const fs::path& program = EVCHECK_BINARY,
-                                std::string_view setup = {}) {
-  if (!setup.empty()) throw std::runtime_error("no POSIX shell for the set-up: " + std::string(setup));
-  const fs::path output = dir.string() + ".stdout", errors = dir.string() + ".stderr";
+// Starts the program with dir as its current folder and the given
+// arguments, its standard output and error into two files. The program is
+// started directly, not through the command interpreter; a bare name is
+// looked for on the PATH. The process to wait for, or -1 when it cannot be
+// started.
+inline intptr_t StartProgram(const fs::path& dir, const std::vector<std::string>& args,
+                             const fs::path& program, const fs::path& output,
+                             const fs::path& errors) {
   const std::string path = fs::path(program).make_preferred().string();
   std::vector<std::string> words = {ShellQuoted(path)};
   for (const std::string& arg : args) words.push_back(ShellQuoted(arg));
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
   argv.push_back(nullptr);
+  const fs::path previous = fs::current_path();
+  StandardOutputsRedirected redirected(output, errors);
+  fs::current_path(dir);
+  intptr_t process = _spawnvp(_P_NOWAIT, path.c_str(), argv.data());
+  fs::current_path(previous);
+  return process;
+}
+
+// The exit code of a started program, or -1.
+inline int WaitForProgram(intptr_t process) {
+  int code = -1;
+  return process != -1 && _cwait(&code, process, 0) != -1 ? code : -1;
+}
+
+// Runs the program with dir as its current folder and the given arguments.
+// A program that cannot be started gives the exit code -1. Set-up for the
+// run in shell text is for POSIX shells only.
+inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::string>& args,
+                                const fs::path& program = EVCHECK_BINARY,
+                                std::string_view setup = {}) {
+  if (!setup.empty()) throw std::runtime_error("no POSIX shell for the set-up: " + std::string(setup));
+  const fs::path output = dir.string() + ".stdout", errors = dir.string() + ".stderr";
   RunResult result;
-  {
-    const fs::path previous = fs::current_path();
-    StandardOutputsRedirected redirected(output, errors);
-    fs::current_path(dir);
-    intptr_t code = _spawnvp(_P_WAIT, path.c_str(), argv.data());
-    fs::current_path(previous);
-    result.ExitCode = static_cast<int>(code);
-  }
+  result.ExitCode = WaitForProgram(StartProgram(dir, args, program, output, errors));
   result.Output = ReadBytes(output);
   result.Errors = ReadBytes(errors);
   fs::remove(output);

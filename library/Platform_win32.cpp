@@ -114,7 +114,6 @@ FileHandle OpenSharedRead(const std::string& path) {
 
 namespace {
 
-
 // Whether the name still leads to the open file: a run that removed the
 // log may have done so between our open and our lock.
 bool StillNamed(FileHandle file, const std::string& path) {
@@ -127,11 +126,12 @@ bool StillNamed(FileHandle file, const std::string& path) {
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
-  BY_HANDLE_FILE_INFORMATION a{}, b{};
-  bool same = ::GetFileInformationByHandle(AsHandle(file), &a) &&
-              ::GetFileInformationByHandle(named, &b) &&
-              a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
-              a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+  BY_HANDLE_FILE_INFORMATION opened{}, found{};
+  bool same = ::GetFileInformationByHandle(AsHandle(file), &opened) &&
+              ::GetFileInformationByHandle(named, &found) &&
+              opened.dwVolumeSerialNumber == found.dwVolumeSerialNumber &&
+              opened.nFileIndexHigh == found.nFileIndexHigh &&
+              opened.nFileIndexLow == found.nFileIndexLow;
   ::CloseHandle(named);
   return same;
 }
@@ -156,20 +156,26 @@ FileHandle OpenLogFile(const std::string& path) {
 }  // namespace
 
 FileHandle OpenLog(const std::string& path) {
-  // A log that another run is removing cannot be opened until it is gone;
-  // then it is created afresh. A folder of that name is refused at once.
-  for (int attempt = 0;; ++attempt) {
+  // A log that another run is removing cannot be opened until it is gone
+  // (for about a second at most); then it is created afresh. A folder of
+  // that name is refused at once. What failed on the way to a log that
+  // opened is no failure of the call.
+  const int32_t before = lastOsError;
+  for (int attempt = 0; attempt <= 100; ++attempt) {
     FileHandle file = OpenLogFile(path);
     if (file == kNoFile) {
-      if (lastOsError != ERROR_ACCESS_DENIED || IsDirectory(path) || attempt == 100)
-        return kNoFile;
+      if (lastOsError != ERROR_ACCESS_DENIED || IsDirectory(path)) return kNoFile;
       ::Sleep(10);
       continue;
     }
     LockLog(file, 0);
-    if (StillNamed(file, path)) return file;
+    if (StillNamed(file, path)) {
+      lastOsError = before;
+      return file;
+    }
     ::CloseHandle(AsHandle(file));
   }
+  return kNoFile;
 }
 
 void CloseLog(FileHandle file, const char*) {

@@ -20,12 +20,15 @@ class tChunkStore {
   tChunkStore(const tChunkStore&) = delete;
   tChunkStore& operator=(const tChunkStore&) = delete;
 
-  // Drops every record; the chunks to come keep the size reached, so that a
-  // store filled and dropped again and again does not start small each time.
+  // Drops every record, and the store starts small again: one that is
+  // filled with a few records and dropped, again and again, must not take a
+  // chunk of the largest size each time, as a new chunk costs in proportion
+  // to its size.
   void Clear() {
     chunks_.clear();
     next_ = nullptr;
     room_ = 0;
+    chunkSize_ = kFirstChunk;
   }
 
   // A copy of count records in a row; it stays where it is until the store

@@ -36,6 +36,13 @@ std::string MapBytes(std::string_view text, const unsigned char (&table)[256]) {
 
 char OrQuestionMark(int b) { return b < 0 ? '?' : static_cast<char>(b); }
 
+// Written as a reduction over every byte, so that the compiler takes many at a time.
+bool IsAscii(std::string_view text) {
+  unsigned char high = 0;
+  for (char c : text) high |= static_cast<unsigned char>(c);
+  return high < 0x80;
+}
+
 }  // namespace
 
 std::string Utf8ToCp866(std::string_view utf8) {
@@ -81,12 +88,18 @@ char32_t Cp1251ToUnicode(unsigned char byte) {
 }
 
 std::string Cp1251ToCp866(std::string_view cp1251) {
+  // Keys are mostly plain ASCII, and a description may run to megabytes: a
+  // text without a high byte is the same in both code pages.
+  if (IsAscii(cp1251)) return std::string(cp1251);
+  static const auto kTable = [] {
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+      table[b] = static_cast<unsigned char>(
+          OrQuestionMark(Cp866FromUnicode(Cp1251ToUnicode(static_cast<unsigned char>(b)))));
+    return table;
+  }();
   std::string out(cp1251);
-  for (char& c : out) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) continue;
-    c = OrQuestionMark(Cp866FromUnicode(Cp1251ToUnicode(b)));
-  }
+  for (char& c : out) c = static_cast<char>(kTable[static_cast<unsigned char>(c)]);
   return out;
 }
 

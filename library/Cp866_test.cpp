@@ -33,3 +33,17 @@ TEST(Cp866, AnsiToOem) {
   EXPECT_EQ(Cp1251ToCp866("key_\x98\x80\xAB"), "key_???");
   EXPECT_EQ(Cp1251ToCp866("plain \"text\""), "plain \"text\"");
 }
+
+// A text is first tested for high bytes many bytes at a time: one high byte
+// anywhere in a long text is still converted.
+TEST(Cp866, AnsiToOemFindsAHighByteAtEveryPlaceOfALongText) {
+  for (std::size_t length : {1u, 15u, 16u, 17u, 31u, 33u, 64u, 100u}) {
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string text(length, 'k');
+      text[at] = '\xC0';
+      std::string expected(length, 'k');
+      expected[at] = Ru<"А">()[0];
+      EXPECT_EQ(Cp1251ToCp866(text), expected) << length << " " << at;
+    }
+  }
+}

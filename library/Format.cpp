@@ -17,8 +17,10 @@ bool IsControl(char c) {
 void AppendPrintable(std::string& out, std::string_view text) {
   std::size_t start = out.size();
   out += text;
-  for (std::size_t i = start; i < out.size(); ++i)
-    if (IsControl(out[i])) out[i] = '?';
+  // Every byte is stored, changed or not, so that the compiler takes many at
+  // a time: a mod's description may run to megabytes.
+  char* const end = out.data() + out.size();
+  for (char* at = out.data() + start; at != end; ++at) *at = IsControl(*at) ? '?' : *at;
 }
 
 std::string Printable(std::string_view text) {

@@ -50,3 +50,18 @@ TEST(Format, ControlCharactersOfAnArgumentShowAsQuestionMarks) {
   // The format's own control characters are the message's line ends.
   EXPECT_EQ(Format("a\r\n%s\r", {"b\r\n"}), "a\r\nb??\r");
 }
+
+// Long texts are changed many bytes at a time: a control character is found
+// wherever it stands, in the wide steps and in the bytes left after them.
+TEST(Format, ControlCharactersShowAsQuestionMarksAtEveryPlaceOfALongText) {
+  for (std::size_t length : {1u, 15u, 16u, 17u, 31u, 33u, 64u, 100u}) {
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string text(length, 'x'), shown(length, 'x');
+      text[at] = '\x1b';
+      shown[at] = '?';
+      EXPECT_EQ(Printable(text), shown) << length << " " << at;
+      text[at] = '\xFF';
+      EXPECT_EQ(Printable(text), text) << length << " " << at;
+    }
+  }
+}

@@ -21,10 +21,24 @@ unsigned char Upper(char c) {
   return kUpper[static_cast<unsigned char>(c)];
 }
 
-// FNV-1a over the upper-case bytes, so that names equal in any case hash alike.
+uint64_t MixIgnoringCase(uint64_t hash, std::string_view bytes) {
+  for (char c : bytes) hash = (hash ^ Upper(c)) * 1099511628211u;
+  return hash;
+}
+
+// FNV-1a over the upper-case bytes, so that names equal in any case hash
+// alike. A long name is hashed by its length and its two ends only: a
+// description of megabytes is looked up as a key too, and the comparison
+// that follows a hit reads it whole anyway.
 uint32_t HashIgnoringCase(std::string_view name) {
+  constexpr std::size_t kEnd = 32;
   uint64_t hash = 14695981039346656037u;
-  for (char c : name) hash = (hash ^ Upper(c)) * 1099511628211u;
+  if (name.size() <= 2 * kEnd) {
+    hash = MixIgnoringCase(hash, name);
+  } else {
+    hash = MixIgnoringCase(hash ^ name.size(), name.substr(0, kEnd));
+    hash = MixIgnoringCase(hash, name.substr(name.size() - kEnd));
+  }
   return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 

@@ -97,3 +97,24 @@ TEST(Strings, ALargeTableFindsEveryName) {
   EXPECT_EQ(list.NameAt(1), "Key_10000_x");
   EXPECT_EQ(list.IndexOfName("KEY_9_X"), 19999);
 }
+
+// Long names are hashed by their ends: names that differ only in the middle
+// are still different names, and a long name is found in any case.
+TEST(Strings, LongNamesDifferingOnlyInTheMiddleStayApart) {
+  const std::string ends(40, 'e');
+  auto name = [&](std::string_view middle) { return ends + std::string(middle) + ends; };
+  tStrings list;
+  for (const char* middle : {"one", "two", "ONE", "t" "\x90" "o"}) list.Add(name(middle));
+  EXPECT_EQ(list.Count(), 3);  // "one" and "ONE" are one name
+  struct Case {
+    std::string name;
+    bool present;
+  };
+  const Case cases[] = {
+      {name("one"), true},     {name("One"), true},         {name("TWO"), true},
+      {name("t\xE0o"), true},  // Р and р
+      {name("six"), false},    {name("on"), false},         {name("onee"), false},
+      {UpperCase866(name("two")), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(list.Contains(c.name), c.present) << c.name;
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -35,7 +36,7 @@ class tChunkStore {
   // goes or is cleared.
   T* Keep(const T* records, std::size_t count) {
     T* run = Take(count);
-    std::copy_n(records, count, run);
+    std::uninitialized_copy_n(records, count, run);
     return run;
   }
 
@@ -59,12 +60,18 @@ class tChunkStore {
     room_ -= count;
     return run;
   }
+  // A chunk is raw room: its records come into being as they are copied in,
+  // so a fresh chunk costs no pass that constructs records only to overwrite
+  // them (a record with a default member initialiser would take one).
+  struct tFreeRoom {
+    void operator()(T* room) const { ::operator delete(room); }
+  };
   T* NewChunk(std::size_t size) {
-    chunks_.push_back(std::make_unique_for_overwrite<T[]>(size));
+    chunks_.emplace_back(static_cast<T*>(::operator new(size * sizeof(T))));
     return chunks_.back().get();
   }
 
-  std::vector<std::unique_ptr<T[]>> chunks_;
+  std::vector<std::unique_ptr<T, tFreeRoom>> chunks_;
   T* next_ = nullptr;
   std::size_t room_ = 0;
   std::size_t chunkSize_ = kFirstChunk;

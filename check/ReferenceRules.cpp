@@ -1,5 +1,7 @@
 #include "check/ReferenceRules.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -44,9 +46,8 @@ std::string_view Unquoted(std::string_view key) {
   return key;
 }
 
-void CheckTextKey(const RuleContext& context, std::string_view key, std::string& detail) {
-  if (context.TextKeys->Contains(Unquoted(key))) return;
-  // Keys are written in the game's ANSI code page; the report is code page 866.
+// Keys are written in the game's ANSI code page; the report is code page 866.
+void AppendTextKey(std::string_view key, std::string& detail) {
   detail += Cp1251ToCp866(key);
   detail += ", ";
 }
@@ -109,9 +110,20 @@ bool InvalidCountry(const tEvent& event, const RuleContext& context, std::string
 }
 
 bool TextMissing(const tEvent& event, const RuleContext& context, std::string& detail) {
-  CheckTextKey(context, event.Name, detail);
-  CheckTextKey(context, event.Desc, detail);
+  // The keys in the order they are listed: the name, the description, then
+  // the name of each choice given. They are looked up together, so that the
+  // table fetches their slots at once.
+  std::array<std::string_view, 6> keys;
+  std::size_t count = 0;
+  keys[count++] = event.Name;
+  keys[count++] = event.Desc;
   for (const tAction* action : event.Actions())
-    if (action != nullptr) CheckTextKey(context, action->Name, detail);
+    if (action != nullptr) keys[count++] = action->Name;
+  std::array<std::string_view, 6> unquoted;
+  std::transform(keys.begin(), keys.begin() + count, unquoted.begin(), Unquoted);
+  std::array<bool, 6> present;
+  context.TextKeys->ContainsEach({unquoted.data(), count}, present);
+  for (std::size_t i = 0; i < count; ++i)
+    if (!present[i]) AppendTextKey(keys[i], detail);
   return EndList(detail);
 }

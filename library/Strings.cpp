@@ -83,6 +83,22 @@ bool tStrings::Contains(std::string_view name) const {
   return slots_[Probe(name, HashIgnoringCase(name))].Data != nullptr;
 }
 
+void tStrings::ContainsEach(std::span<const std::string_view> names,
+                            std::span<bool> present) const {
+  constexpr std::size_t kTogether = 8;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t first = 0; first < names.size(); first += kTogether) {
+    const std::size_t count = std::min(kTogether, names.size() - first);
+    std::array<uint32_t, kTogether> hashes;
+    for (std::size_t i = 0; i < count; ++i) {
+      hashes[i] = HashIgnoringCase(names[first + i]);
+      __builtin_prefetch(&slots_[hashes[i] & mask]);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+      present[first + i] = slots_[Probe(names[first + i], hashes[i])].Data != nullptr;
+  }
+}
+
 void tStrings::Add(std::string_view name) {
   uint32_t hash = HashIgnoringCase(name);
   // The probe ends at a free slot: the name is not there.

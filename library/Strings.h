@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,12 @@ class tStrings {
   // Whether an equal name (in any case) is present: one hash probe, the test
   // the report's rules ask for every text key.
   bool Contains(std::string_view name) const;
+  // For each of names, whether Contains would find it. The slots of a few
+  // names are fetched before the first of them is compared, so that their
+  // cache misses overlap: a report tests the keys of an event together, long
+  // after the table was filled and left the cache. present has a place for
+  // every name.
+  void ContainsEach(std::span<const std::string_view> names, std::span<bool> present) const;
 
   // The names in name order, for the few callers that need positions. The
   // order is built when first asked for after a change.

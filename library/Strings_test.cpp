@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/Cp866.h"
@@ -74,6 +76,20 @@ TEST(Strings, ContainsIsTheCaseInsensitiveEquality) {
   for (const Case& c : cases) {
     EXPECT_EQ(list.Contains(c.name), c.present) << c.name;
     EXPECT_EQ(list.IndexOfName(c.name) >= 0, c.present) << c.name;
+  }
+  // The same answers for all cases asked at once, more than one batch of
+  // them, and for every shorter run of them from the start. Each place
+  // starts with the wrong answer; the places after the run stay as they are.
+  std::vector<std::string_view> names;
+  for (const Case& c : cases) names.push_back(c.name);
+  for (std::size_t count = 0; count <= names.size(); ++count) {
+    auto present = std::make_unique<bool[]>(count + 1);
+    for (std::size_t i = 0; i < count; ++i) present[i] = !cases[i].present;
+    present[count] = true;
+    list.ContainsEach({names.data(), count}, {present.get(), count});
+    for (std::size_t i = 0; i < count; ++i)
+      EXPECT_EQ(present[i], cases[i].present) << cases[i].name << " of " << count;
+    EXPECT_TRUE(present[count]) << count;
   }
 }
 

@@ -1,7 +1,9 @@
 #include "check/Reachability.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "library/ScriptValues.h"
@@ -31,24 +33,46 @@ class EventIndex {
   std::vector<int32_t> ids_;
 };
 
-// Calls visit with the id named by each "trigger" command of the event; no
-// other command leads to an event here.
-template <class Visit>
-void ForEachTriggeredId(const tEvent& event, Visit visit) {
-  for (const tAction* action : event.Actions()) {
-    if (action == nullptr) continue;
-    for (const tCommand& command : action->Commands)
-      if (command.Kind == CommandKind::Trigger) visit(command.Number);
-  }
-}
-
 bool StartsByItself(const tEvent& event) {
   return event.Date != nullptr || event.Random == kYes;
 }
 
+// Where the "trigger" commands of the set lead, by position: one pass over
+// the events in the order of the set gathers them, so that the searches
+// below read these lists instead of leaping from event to event through the
+// model. Ids of events that are not loaded lead nowhere and are not kept; no
+// other command leads to an event here.
+class TriggerEdges {
+ public:
+  explicit TriggerEdges(const EventIndex& index) {
+    firsts_.reserve(static_cast<std::size_t>(index.Count()) + 1);
+    for (int i = 0; i < index.Count(); ++i) {
+      firsts_.push_back(targets_.size());
+      for (const tAction* action : index.At(i).Actions()) {
+        if (action == nullptr) continue;
+        for (const tCommand& command : action->Commands) {
+          if (command.Kind != CommandKind::Trigger) continue;
+          int target = index.Find(command.Number);
+          if (target >= 0) targets_.push_back(target);
+        }
+      }
+    }
+    firsts_.push_back(targets_.size());
+  }
+  // The positions the event at this position triggers, in the order of its commands.
+  std::span<const int> From(int position) const {
+    return std::span(targets_).subspan(firsts_[position], firsts_[position + 1] - firsts_[position]);
+  }
+  const std::vector<int>& All() const { return targets_; }
+
+ private:
+  std::vector<std::size_t> firsts_;  // per position, where its targets start
+  std::vector<int> targets_;
+};
+
 // Which events can happen, by position: a work list from the events that
-// start by themselves, so that every event and command is looked at once.
-std::vector<bool> EventsThatCanHappen(const EventIndex& index) {
+// start by themselves, so that every event and edge is looked at once.
+std::vector<bool> EventsThatCanHappen(const EventIndex& index, const TriggerEdges& edges) {
   std::vector<bool> canHappen(index.Count(), false);
   std::vector<int> pending;
   for (int i = 0; i < index.Count(); ++i)
@@ -59,26 +83,19 @@ std::vector<bool> EventsThatCanHappen(const EventIndex& index) {
   while (!pending.empty()) {
     int source = pending.back();
     pending.pop_back();
-    ForEachTriggeredId(index.At(source), [&](int32_t id) {
-      int target = index.Find(id);
-      if (target >= 0 && !canHappen[target]) {
+    for (int target : edges.From(source))
+      if (!canHappen[target]) {
         canHappen[target] = true;
         pending.push_back(target);
       }
-    });
   }
   return canHappen;
 }
 
-// Which events some command of any event triggers, by position. Ids of events
-// that are not loaded are never listed, so they are not kept.
-std::vector<bool> EventsTriggered(const EventIndex& index) {
+// Which events some command of any event triggers, by position.
+std::vector<bool> EventsTriggered(const EventIndex& index, const TriggerEdges& edges) {
   std::vector<bool> triggered(index.Count(), false);
-  for (int i = 0; i < index.Count(); ++i)
-    ForEachTriggeredId(index.At(i), [&](int32_t id) {
-      int target = index.Find(id);
-      if (target >= 0) triggered[target] = true;
-    });
+  for (int target : edges.All()) triggered[target] = true;
   return triggered;
 }
 
@@ -86,12 +103,13 @@ std::vector<bool> EventsTriggered(const EventIndex& index) {
 
 tReachability Reachability(const tEventCollection& events) {
   EventIndex index(events);
-  std::vector<bool> canHappen = EventsThatCanHappen(index);
+  TriggerEdges edges(index);
+  std::vector<bool> canHappen = EventsThatCanHappen(index, edges);
   tReachability summary;
   summary.Events = index.Count();
   summary.CanHappen = static_cast<int64_t>(std::count(canHappen.begin(), canHappen.end(), true));
   if (summary.CanHappen >= summary.Events) return summary;
-  std::vector<bool> triggered = EventsTriggered(index);
+  std::vector<bool> triggered = EventsTriggered(index, edges);
   for (int i = 0; i < index.Count(); ++i)
     if (!canHappen[i])
       (triggered[i] ? summary.TriggeredOnly : summary.Untriggered).push_back(&index.At(i));

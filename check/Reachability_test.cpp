@@ -49,6 +49,19 @@ TEST(ReachabilityTest, PrintsTheSummary) {
        "Всего - 2\n"
        "Всего - 5\n"
        "\n"},
+      {"several commands of several choices, between events with none",
+       Event(1, "random = yes\n" +
+                    Choice("action_a", Command("trigger", "2") + " " + Command("trigger", "3")) +
+                    Choice("action_b", Command("trigger", "3"))) +
+           Event(2, "") + Event(3, "") + Event(4, Triggers(5)) + Event(5, ""),
+       "Могут случиться - 3\n"
+       "Не могут случиться:\n"
+       "Нетриггеримые: 4, \n"
+       "Всего - 1\n"
+       "Триггеримые: 5, \n"
+       "Всего - 1\n"
+       "Всего - 2\n"
+       "\n"},
       {"an empty group keeps its lines, negative ids first",
        Event(3, "random = yes") + Event(-5, "") + Event(-1, ""),
        "Могут случиться - 1\n"

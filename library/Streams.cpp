@@ -8,6 +8,9 @@
 
 namespace {
 
+// A line of at least this many bytes is long to ReadLine.
+constexpr std::size_t kLongLine = 64 * 1024;
+
 // The message of a stream status: the variant that names a file when
 // fileName is given, the plain one otherwise.
 std::string StatusText(int16_t status, const std::string* fileName) {
@@ -52,20 +55,30 @@ void tStream::ReadLine(std::string& line) {
   line.clear();
   if (ElemSize > 1) Error(-7, 0);
   if (GetPos() >= GetSize()) Error(-3, 0);
+  bool roomForTheRest = false;
   for (;;) {
     std::string_view window = Window();
-    if (window.empty()) return;
+    if (window.empty()) break;
     std::size_t end = window.find('\n');
     if (end != std::string_view::npos) {
       line.append(window.substr(0, end));
       Skip(end + 1);
       // The CR of a CR LF, also when the pair was split between two windows.
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      return;
+      break;
     }
     line.append(window);
     Skip(window.size());
+    // A long line takes room for the rest of the stream at once: grown by
+    // doubling, a line of megabytes would be copied, and fresh memory
+    // touched, at every step. Room that is never written costs no memory,
+    // and what is far over the line is given back when it ends.
+    if (!roomForTheRest && line.size() >= kLongLine) {
+      line.reserve(line.size() + static_cast<std::size_t>(std::max<int64_t>(GetSize() - GetPos(), 0)));
+      roomForTheRest = true;
+    }
   }
+  if (roomForTheRest && line.capacity() > 2 * line.size()) line.shrink_to_fit();
 }
 
 void tStream::ReadToEnd(std::string& out) {

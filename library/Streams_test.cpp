@@ -1,6 +1,7 @@
 #include "library/Streams.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,6 +76,36 @@ TEST_F(StreamsTest, LinesEndAtLfWithOrWithoutACrBeforeIt) {
       {std::string(edge - 1, 'y') + "\rz\r\n", {std::string(edge - 1, 'y') + "\rz"}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAll(Write(c.content)), c.lines) << c.content.size();
+}
+
+// A long line takes room for the rest of the file at once; whatever the line
+// does not fill is given back when it ends, so a long line among many others
+// holds about its own size.
+TEST_F(StreamsTest, ALongLineHoldsLittleMoreRoomThanItsBytes) {
+  const std::string longLine(200000, 'x');
+  std::string shortLines;
+  for (int i = 0; i < 100000; ++i) shortLines += "k = v\r\n";
+  struct Case {
+    const char* name;
+    std::string content;
+    Lines lines;  // the first lines
+  };
+  const Case cases[] = {
+      {"the whole file", longLine, {longLine}},
+      {"the first of many", longLine + "\r\n" + shortLines, {longLine, "k = v"}},
+      {"after a short line", "a\n" + longLine + "\n" + shortLines, {"a", longLine, "k = v"}},
+      {"two long lines", longLine + "\n" + longLine + "y\r\n" + shortLines,
+       {longLine, longLine + "y", "k = v"}},
+  };
+  for (const Case& c : cases) {
+    tDosStream stream(Write(c.content));
+    for (const std::string& expected : c.lines) {
+      std::string line;
+      stream.ReadLine(line);
+      EXPECT_EQ(line, expected) << c.name;
+      EXPECT_LE(line.capacity(), std::max<std::size_t>(2 * line.size(), 1000)) << c.name;
+    }
+  }
 }
 
 TEST_F(StreamsTest, ReadingAtTheEndIsAnError) {

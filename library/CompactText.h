@@ -7,7 +7,9 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 class tCompactText {
  public:
@@ -16,11 +18,29 @@ class tCompactText {
   tCompactText(const tCompactText& other) { Assign(other.View()); }
   tCompactText(tCompactText&& other) noexcept : bytes_(other.bytes_) { other.bytes_ = kEmpty; }
   tCompactText& operator=(const tCompactText& other) { return *this = tCompactText(other); }
-  tCompactText& operator=(tCompactText&& other) noexcept;
+  tCompactText& operator=(tCompactText&& other) noexcept {
+    if (this != &other) {
+      Release();
+      bytes_ = std::exchange(other.bytes_, kEmpty);
+    }
+    return *this;
+  }
   tCompactText& operator=(std::string_view text) { return *this = tCompactText(text); }
-  ~tCompactText() { Release(); }
+  // In the header, like View: the model frees and reads millions of these,
+  // nearly all of them in place, where a call would cost more than the work.
+  ~tCompactText() {
+    if (!InPlace()) delete[] Block();
+  }
 
-  std::string_view View() const;
+  std::string_view View() const {
+    if (InPlace())
+      return {bytes_.data() + 1,
+              static_cast<std::size_t>(static_cast<unsigned char>(bytes_[0]) >> 1)};
+    const char* block = Block();
+    std::size_t size;
+    std::memcpy(&size, block, sizeof size);
+    return {block + sizeof size, size};
+  }
   operator std::string_view() const { return View(); }
   bool empty() const { return bytes_ == kEmpty; }
   std::size_t size() const { return View().size(); }
@@ -42,8 +62,15 @@ class tCompactText {
 
   bool InPlace() const { return (bytes_[0] & 1) != 0; }
   void Assign(std::string_view text);
-  void Release();
-  const char* Block() const;
+  void Release() {
+    if (!InPlace()) delete[] Block();
+    bytes_ = kEmpty;
+  }
+  const char* Block() const {
+    const char* block;
+    std::memcpy(&block, bytes_.data(), sizeof block);
+    return block;
+  }
 
   alignas(8) std::array<char, 8> bytes_ = kEmpty;
 };

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "check/HeldBuild.h"
 #include "library/Errors.h"
 #include "reference/ModFiles.h"
 #include "script/FileParse.h"
@@ -65,31 +66,18 @@ std::vector<std::string> EventFileNames(const std::string& folder) {
   return names;
 }
 
-// Builds the event of a top-level block and adds it; false when the block
-// is faulty, after its error has been told.
-bool AddEvent(const tBlock& block, tEventGathering& gathering, tFindings& findings) {
-  std::unique_ptr<tEvent> event;
-  try {
-    event = std::make_unique<tEvent>(block);
-  } catch (const ESException& error) {
-    findings.EventError(error);
-    return false;
-  }
-  gathering.Add(std::move(event));
-  return true;
-}
-
 // Builds the events of one file; the number of errors shown.
 int32_t LoadEventFile(const std::string& folder, const std::string& name,
                       tEventGathering& gathering, tFindings& findings) {
   findings.ReadingEventFile(name, folder + "/" + name);
   std::size_t countBefore = gathering.Count();
-  int32_t errors = 0;
+  tHeldBuild<tEvent> events;
   // Messages name the file as the game does; it is read where it really is.
   VisitBlocks("Events\\" + name, folder + platform::PathSeparator() + name,
-              [&](const tBlock& block) {
-                if (!AddEvent(block, gathering, findings)) ++errors;
-              });
+              [&](const tBlock& block) { events.Build(block); });
+  int32_t errors = events.HandOn(
+      [&](std::unique_ptr<tEvent> event) { gathering.Add(std::move(event)); },
+      [&](const ESException& error) { findings.EventError(error); });
   findings.EventFileRead(static_cast<int64_t>(gathering.Count() - countBefore));
   return errors;
 }

@@ -10,5 +10,6 @@
 // listing order, builds one event per top-level block and tells findings
 // each file and the totals. A faulty event is told, counted and
 // skipped; of events sharing an id the first one read stays. A file that
-// cannot be read or parsed, or an event set that would overflow, raises.
+// cannot be read or parsed raises before anything built from it is told
+// (or logged); an event set that would overflow raises.
 std::unique_ptr<tEventCollection> LoadEvents(tFindings& findings);

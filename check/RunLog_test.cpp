@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
@@ -157,6 +159,79 @@ TEST(RunLog, EventErrorsAreRecordedBetweenTheBanners) {
     std::string log = dir.Read("evcheck.log");
     ASSERT_TRUE(log.starts_with(earlier));
     EXPECT_EQ(Masked(log.substr(earlier.size())), expected) << Cp866ToUtf8(log);
+  }
+}
+
+namespace {
+
+// The syntax error of a top-level "=" on the given line of a file.
+std::string UnexpectedEquals(const char* file, std::size_t line) {
+  return "Неожиданное появление элемнта файла. Ожидается слово. Файл \"Events\\" +
+         std::string(file) + "\", строка " + std::to_string(line) + ", код элемента 1.";
+}
+
+std::size_t LineCount(std::string_view text) { return std::count(text.begin(), text.end(), '\n'); }
+
+}  // namespace
+
+// The events of a file are built while it is read, but a file that fails
+// shows and logs nothing built from it, however close to the failure an
+// event stands and whether the file is read whole or line by line (a long
+// comment line takes it over 2 MiB); the files before it show and log theirs.
+TEST(RunLog, AFileThatFailsShowsAndLogsNothingBuiltFromIt) {
+  const std::string twoErrors =
+      "event = {\n  id = 1\n  country = SWE\n  country = SWE\n}\n"
+      "event = {\n  id = 2\n  random = yes\n  trigger = {\n    continent = eurasia\n  }\n}\n"
+      "event = {\n  id = 3\n  random = yes\n  country = SWE\n}\n";
+  const std::string big = "# " + std::string(2200000, 'x') + "\n";
+  const std::string lastError = "event = {\n  id = 4\n  country = SWE\n  country = SWE\n}\n";
+  // The error of lastError placed after the given text.
+  auto lastErrorAfter = [&](const std::string& before) {
+    return "Параметр события \"country\" указан повторно. Файл \"Events\\a.txt\", строка " +
+           std::to_string(LineCount(before) + 4) + ".";
+  };
+  struct Case {
+    const char* name;
+    std::string a, b;                  // Events/a.txt and, when not empty, Events/b.txt
+    std::vector<std::string> errors;  // shown and logged, in this order
+  };
+  const Case cases[] = {
+      {"clean end", twoErrors + lastError, "",
+       {kFirstError, kSecondError, lastErrorAfter(twoErrors)}},
+      {"clean end, big", twoErrors + big + lastError, "",
+       {kFirstError, kSecondError, lastErrorAfter(twoErrors + big)}},
+      {"syntax error after the errors", twoErrors + "= x\n", "",
+       {UnexpectedEquals("a.txt", LineCount(twoErrors) + 1)}},
+      {"syntax error right after an event error", twoErrors + lastError + "= x\n", "",
+       {UnexpectedEquals("a.txt", LineCount(twoErrors + lastError) + 1)}},
+      {"syntax error after the errors, big", big + twoErrors + "= x\n", "",
+       {UnexpectedEquals("a.txt", LineCount(big + twoErrors) + 1)}},
+      {"second file fails", twoErrors, big + twoErrors + "= x\n",
+       {kFirstError, kSecondError, UnexpectedEquals("b.txt", LineCount(big + twoErrors) + 1)}},
+  };
+  for (const Case& c : cases) {
+    tRunDir dir;
+    WriteReferenceFiles(dir);
+    dir.Write("Events/a.txt", c.a);
+    if (!c.b.empty()) dir.Write("Events/b.txt", c.b);
+    RunResult run = RunProgram(dir.Path());
+    const bool fails = c.errors.back().starts_with("Неожиданное");
+    EXPECT_EQ(run.ExitCode, fails ? 1 : 0) << c.name;
+    std::string expectedLog = StartBanner(EVCHECK_BINARY, ProgramVersionLine());
+    std::size_t shownAt = 0;
+    for (const std::string& error : c.errors) {
+      expectedLog += Record(error);
+      shownAt = run.Output.find(Utf8ToCp866(error), shownAt);
+      EXPECT_NE(shownAt, std::string::npos) << c.name << ": " << error << "\n"
+                                           << Cp866ToUtf8(run.Output);
+    }
+    const std::string serviceLine(Ru<"Служебная информация:">());
+    std::size_t shown = 0;
+    for (std::size_t at = 0; (at = run.Output.find(serviceLine, at)) != std::string::npos; ++at)
+      ++shown;
+    EXPECT_EQ(shown, c.errors.size()) << c.name << "\n" << Cp866ToUtf8(run.Output);
+    EXPECT_EQ(Masked(dir.Read("evcheck.log")), expectedLog + FinishBanner())
+        << c.name << "\n" << Cp866ToUtf8(dir.Read("evcheck.log"));
   }
 }
 

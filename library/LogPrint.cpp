@@ -18,6 +18,9 @@ volatile bool entryWritten = false;
 // Set while this thread writes a record, so that an error raised on the way
 // is not recorded in turn.
 thread_local bool writingRecord = false;
+// Where the records of this thread's raised errors go instead of the log,
+// while a tLogRecordHold lives.
+thread_local std::vector<std::string>* heldRecords = nullptr;
 
 // What a signal handler writes, composed at start-up: the start banner, and
 // the finish banner whose date and time are stamped when it is written.
@@ -72,19 +75,31 @@ void FinishLogOnStop() {
   logFile = platform::kNoFile;
 }
 
-void LogRaisedError(const ESException& error) {
-  if (LogProc == nullptr || writingRecord) return;
+// Runs work, which composes or appends records, with no error raised on the
+// way recorded in turn. A failure in logging must not change the run, not
+// even the system error that the next error of the checker reports.
+template <class Work>
+void Quietly(Work work) {
   writingRecord = true;
-  // A failure in logging must not change the run, not even the system error
-  // that the next error of the checker reports.
   int32_t osError = platform::LastOsError();
   try {
-    LogProc(
-        ComposeErrorRecord(error, platform::Now(), platform::ProcessId(), platform::ThreadId()));
+    work();
   } catch (...) {
   }
   platform::RecordOsError(osError);
   writingRecord = false;
+}
+
+void LogRaisedError(const ESException& error) {
+  if (LogProc == nullptr || writingRecord) return;
+  Quietly([&] {
+    std::string record =
+        ComposeErrorRecord(error, platform::Now(), platform::ProcessId(), platform::ThreadId());
+    if (heldRecords != nullptr)
+      heldRecords->push_back(std::move(record));
+    else
+      LogProc(record);
+  });
 }
 
 [[noreturn]] void RaiseOpenError(const std::string& fileName) {
@@ -139,6 +154,18 @@ void FinishLogPrint() {
   logFile = platform::kNoFile;
   platform::ResumeStopRequests();
 }
+
+void tHeldLogRecords::Append() {
+  for (const std::string& record : records_)
+    if (LogProc != nullptr) Quietly([&] { LogProc(record); });
+  records_.clear();
+}
+
+tLogRecordHold::tLogRecordHold(tHeldLogRecords& records) : outer_(heldRecords) {
+  heldRecords = &records.records_;
+}
+
+tLogRecordHold::~tLogRecordHold() { heldRecords = outer_; }
 
 void AppendPreparedEntry(std::string_view entry) {
   if (logFile == platform::kNoFile) return;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/Errors.h"
 #include "library/FileInfo.h"
@@ -38,6 +39,34 @@ void StartLogPrint();
 // nobody else will, closes the log and deletes it when it is empty and no
 // other run has it open.
 void FinishLogPrint();
+
+// The records of raised errors kept back from the log for a while, in the
+// order of their raises. A record is composed when its error is raised, its
+// date and time included, whether it reaches the log then or later.
+class tHeldLogRecords {
+ public:
+  // Appends the records held, in order, and forgets them. Records never
+  // appended are dropped with this object.
+  void Append();
+
+ private:
+  friend class tLogRecordHold;
+  std::vector<std::string> records_;
+};
+
+// While it lives, the record of every error raised on this thread goes to
+// the given records instead of the log; the hold it was made inside, if any,
+// holds again when it ends.
+class tLogRecordHold {
+ public:
+  explicit tLogRecordHold(tHeldLogRecords& records);
+  ~tLogRecordHold();
+  tLogRecordHold(const tLogRecordHold&) = delete;
+  tLogRecordHold& operator=(const tLogRecordHold&) = delete;
+
+ private:
+  std::vector<std::string>* outer_;
+};
 
 // Appends an entry composed ahead, with the start banner first when the run
 // had not written to the log yet, in one write and without allocating: safe

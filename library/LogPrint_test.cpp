@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "library/Cp866.h"
+#include "library/FileInfo.h"
 #include "library/Platform.h"
+#include "library/TestTempDir.h"
 
 TEST(LogText, CharacterThreeAndLineEnds) {
   struct Case {
@@ -123,4 +128,94 @@ TEST(ErrorRecord, ACutDescriptionStillEndsItsLine) {
   std::string record = ComposeErrorRecord(error, {2026, 1, 1, 0, 0, 0}, 1, 2);
   EXPECT_TRUE(record.ends_with(std::string(10, 'x') + "\r\n" +
                                Utf8ToCp866("  Процесс $00000001 Нить $00000002\r\n")));
+}
+
+namespace {
+
+std::vector<std::string> appended;
+void Capture(std::string_view entry) { appended.emplace_back(entry); }
+
+// Runs steps with the run log open in a fresh folder and its entries
+// captured; the first line of each record's description, in order.
+std::vector<std::string> LoggedMessages(const std::function<void()>& steps) {
+  test_support::TempDir dir("evcheck-log-");
+  const std::filesystem::path previousDir = std::filesystem::current_path();
+  const std::string previousStartDir = StartDir;
+  std::filesystem::current_path(dir.Path());
+  StartDir = dir.Path().string();
+  StartLogPrint();
+  LogProc = &Capture;
+  appended.clear();
+  steps();
+  FinishLogPrint();
+  SetRaiseHook(nullptr);
+  StartDir = previousStartDir;
+  std::filesystem::current_path(previousDir);
+  std::vector<std::string> messages;
+  for (const std::string& record : appended) {
+    const std::size_t start = record.find("\r\n  ", 2) + 4;
+    messages.push_back(record.substr(start, record.find("\r\n", start) - start));
+  }
+  return messages;
+}
+
+void RaiseAndCatch(const char* message, uint8_t options = 1) {
+  try {
+    Raise(EError::Create(message).SetRaiseOptions(options));
+  } catch (const EError&) {
+  }
+}
+
+}  // namespace
+
+TEST(HeldLogRecords, ReachTheLogInTheirOrderWhenAppendedOrNever) {
+  struct Case {
+    const char* name;
+    void (*steps)();
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"appended after a later record",
+       [] {
+         RaiseAndCatch("1");
+         tHeldLogRecords held;
+         {
+           tLogRecordHold hold(held);
+           RaiseAndCatch("2");
+           RaiseAndCatch("3");
+           RaiseAndCatch("not logged on raise", 0);
+         }
+         RaiseAndCatch("4");
+         held.Append();
+         held.Append();  // appended once
+       },
+       {"1.", "4.", "2.", "3."}},
+      {"dropped",
+       [] {
+         {
+           tHeldLogRecords held;
+           tLogRecordHold hold(held);
+           RaiseAndCatch("held");
+         }
+         RaiseAndCatch("after");
+       },
+       {"after."}},
+      {"nested holds",
+       [] {
+         tHeldLogRecords outer, inner;
+         {
+           tLogRecordHold outerHold(outer);
+           RaiseAndCatch("outer 1");
+           {
+             tLogRecordHold innerHold(inner);
+             RaiseAndCatch("inner");
+           }
+           RaiseAndCatch("outer 2");
+         }
+         inner.Append();
+         outer.Append();
+       },
+       {"inner.", "outer 1.", "outer 2."}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoggedMessages(c.steps), c.logged) << c.name;
 }

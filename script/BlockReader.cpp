@@ -59,20 +59,6 @@ void tFileParser::DropOldLines(std::size_t keep) {
   }
 }
 
-void tFileParser::Rewind() {
-  DropBlocks();
-  droppedTop_ = 0;
-  nextLine_ = 0;
-  if (stream_) {
-    DropOldLines(0);
-    stream_->Seek(0);
-  }
-  pending_ = {};
-  endPending_ = false;
-  lineNo_ = 0;
-  Next();
-}
-
 bool tFileParser::ReadHead() {
   reading_.push_back({.File = &file_->FileName(),
                       .Key = LowerInPlace(curText_, *lineOwner_),

@@ -25,15 +25,10 @@ std::unique_ptr<tBlockFile> ParseBlockText(const std::string& fileName, std::str
 void VisitBlocks(const std::string& fileName, const std::string& path,
                  const std::function<void(const tBlock&)>& visit, std::size_t wholeTreeLimit) {
   tFileParser parser(fileName, path, wholeTreeLimit);
-  if (parser.ReadsWhole()) {
-    const std::unique_ptr<tBlockFile> file = ReadAllBlocks(parser);
-    for (const tBlock& block : *file) visit(block);
-    return;
-  }
-  while (parser.ReadBlock()) parser.DropBlocks();
-  parser.Rewind();
   while (parser.ReadBlock()) {
     visit(parser.LastBlock());
-    parser.DropBlocks();
+    // The tree of a file read whole is small; keeping it costs less than
+    // freeing it a block at a time.
+    if (!parser.ReadsWhole()) parser.DropBlocks();
   }
 }

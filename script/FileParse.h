@@ -21,17 +21,17 @@ inline std::unique_ptr<tBlockFile> ParseBlockFile(const std::string& fileName) {
 // Files of more bytes than this are not held as a whole tree (see VisitBlocks).
 inline constexpr std::size_t kWholeTreeLimit = 2 * 1024 * 1024;
 
-// Calls visit with each top-level block of the file, in file order; a block
-// lives only during its call. The first syntax or stream error of the file is
-// raised before the first call, just as ParseBlockFile raises it, so that
-// nothing is built from a file that fails.
+// Reads the file once and calls visit with each top-level block as soon as
+// it is complete, in file order; a block is not to be used after its call.
+// A syntax or stream error is raised when the reading reaches it, after the
+// visits of the blocks before it: a visitor that builds from the blocks
+// holds what it built until VisitBlocks returns, so that nothing built from
+// a file that fails is used.
 //
 // A tree takes several times the bytes of its file. A file of more than
-// wholeTreeLimit bytes is therefore read twice, line by line, each line kept
-// only as long as the blocks on it: once for its syntax, dropping every
-// block as soon as it is read, then once more, dropping each block when it
-// has been visited. (A file changed between the two readings is seen as it
-// is at the second.)
+// wholeTreeLimit bytes is therefore read line by line, each line kept only
+// as long as the blocks on it, and each top-level block dropped after its
+// visit; a smaller one is read whole and its tree kept to the end.
 void VisitBlocks(const std::string& fileName, const std::string& path,
                  const std::function<void(const tBlock&)>& visit,
                  std::size_t wholeTreeLimit = kWholeTreeLimit);

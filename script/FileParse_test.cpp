@@ -188,8 +188,8 @@ TEST_F(FileParseTest, ListsHoldAtMostTheCollectionLimit) {
 
 namespace {
 
-// Every block, read whole or read twice one at a time; what is visited
-// before a file fails is left out, since nothing may be built from it.
+// Every block visited, read whole or line by line; when the file fails,
+// those visited before the failure.
 Outcome Visit(const std::string& path, std::size_t wholeTreeLimit) {
   Outcome outcome;
   std::string visited;
@@ -215,36 +215,49 @@ Outcome Visit(const std::string& path, std::size_t wholeTreeLimit) {
 TEST_F(FileParseTest, VisitBlocksSeesTheBlocksParseBlockFileBuilds) {
   std::string full;
   for (int i = 0; i < MaxCollectionSize; ++i) full += "k = v\r\n";
-  const std::string scripts[] = {
-      "",
-      "a = b",
-      "event = {\r\n  id = 1\r\n  trigger = { and = { a = b } }\r\n}\r\nevent = { id = 2 } x =",
-      "a = { b = c } d = { e = { f = g } } h = i",
+  struct Case {
+    std::string script;
+    // For a file that fails: a file of the blocks visited before the failure.
+    std::string before = {};
+  };
+  const Case cases[] = {
+      {""},
+      {"a = b"},
+      {"event = {\r\n  id = 1\r\n  trigger = { and = { a = b } }\r\n}\r\nevent = { id = 2 } x ="},
+      {"a = { b = c } d = { e = { f = g } } h = i"},
       // Blocks over several lines, and a block that starts on the line
       // where the one before it ends; line ends of every kind.
-      "\r\n\r\na\r\n=\r\nb",
-      "a = { b = c\r\n} d = { e = f\n}\n\ng = \"h\" # i\r\nj = k\r",
-      "a = x\ry\r\r\nb = z\n",
+      {"\r\n\r\na\r\n=\r\nb"},
+      {"a = { b = c\r\n} d = { e = f\n}\n\ng = \"h\" # i\r\nj = k\r"},
+      {"a = x\ry\r\r\nb = z\n"},
       // A line longer than the stream's buffer, and a CR LF split between
       // two fills of it.
-      "a = { " + std::string(70000, 'x') + " = y }\r\nb = c",
-      std::string(tDosStream::BufferSize - 1, ' ') + "\r\na = b",
-      // Errors after complete top-level blocks.
-      "a = { b = c }\r\nd = e\r\n}",
-      "a = { b = c }\r\nd = \"e",
-      "a = b\r\nc = {\r\n",
+      {"a = { " + std::string(70000, 'x') + " = y }\r\nb = c"},
+      {std::string(tDosStream::BufferSize - 1, ' ') + "\r\na = b"},
+      // Errors after complete top-level blocks. A block is complete once the
+      // element after it has been read: a line that fails to be cut keeps
+      // the block before it from being visited.
+      {"a = { b = c }\r\nd = e\r\n}", "a = { b = c }\r\nd = e"},
+      {"a = { b = c }\r\nd = \"e", ""},
+      {"a = { b = c } d = \"e", ""},
+      {"a = b\r\nc = {\r\n", "a = b"},
+      {"a = b c = d\r\n= e", "a = b c = d"},
       // The top level still holds at most the collection limit.
-      full,
-      full + "k = v",
+      {full},
+      {full + "k = v", full},
   };
-  for (const std::string& script : scripts) {
-    const std::string path = Write(script);
+  for (const Case& c : cases) {
+    const std::string path = Write(c.script);
     const Outcome parsed = Parse(path);
-    for (std::size_t limit : {std::size_t{0}, kWholeTreeLimit}) {
-      const Outcome visited = Visit(path, limit);
-      EXPECT_EQ(visited.tree, parsed.tree) << limit << " " << script.substr(0, 40);
-      EXPECT_EQ(visited.error, parsed.error) << limit << " " << script.substr(0, 40);
-      EXPECT_EQ(visited.errorClass, parsed.errorClass) << limit << " " << script.substr(0, 40);
+    const std::size_t limits[] = {0, kWholeTreeLimit};
+    Outcome visited[std::size(limits)];
+    for (std::size_t i = 0; i < std::size(limits); ++i) visited[i] = Visit(path, limits[i]);
+    const std::string expected = parsed.error.empty() ? parsed.tree : Parse(Write(c.before)).tree;
+    for (std::size_t i = 0; i < std::size(limits); ++i) {
+      const std::string shown = std::to_string(limits[i]) + " " + c.script.substr(0, 40);
+      EXPECT_EQ(visited[i].tree, expected) << shown;
+      EXPECT_EQ(visited[i].error, parsed.error) << shown;
+      EXPECT_EQ(visited[i].errorClass, parsed.errorClass) << shown;
     }
   }
 }

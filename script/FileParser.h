@@ -65,9 +65,6 @@ class tFileParser : public tSObject {
   // later are counted on from them, so the top level still holds at most the
   // collection limit.
   void DropBlocks();
-  // Drops every block read so far and makes the file's first element current
-  // again, to read the file once more.
-  void Rewind();
   bool ReadsWhole() const { return stream_ == nullptr; }
 
   const std::string& FileName() const { return file_->FileName(); }
@@ -99,8 +96,8 @@ class tFileParser : public tSObject {
   // blocks were last dropped; the last one is the current line.
   std::unique_ptr<tDosStream> stream_;
   std::deque<std::string> lines_;
-  // Dropped lines, whose room the next lines take over: a line of megabytes
-  // then grows to its size once, not again in the second reading.
+  // Dropped lines, whose room the next lines take over, so that reading a
+  // line seldom allocates.
   std::vector<std::string> spareLines_;
   std::string* lineOwner_ = nullptr;  // holds the current line, where keys are lower-cased
   // The elements of the current line not yet consumed, kept as the rest of

@@ -21,25 +21,67 @@ unsigned char Upper(char c) {
   return kUpper[static_cast<unsigned char>(c)];
 }
 
+constexpr uint64_t kEachByte = 0x0101010101010101u;
+constexpr uint64_t kTopBits = 0x8080808080808080u;
+
+// Eight bytes of a name, read as one number, upper-cased. Nearly every key
+// is ASCII, and then its letters are found all at once: no byte is 0x80 or
+// more, so adding 0x80 - 'a' to each sets its top bit from 'a' on, and
+// adding 0x80 - 'z' - 1 from past 'z' on, without a carry into the next
+// byte; the bytes with the first bit and not the second lose their 0x20.
+// Other bytes go through the table.
+uint64_t UpperEight(uint64_t eight) {
+  if ((eight & kTopBits) != 0) {
+    uint64_t upper = 0;
+    for (int i = 0; i < 64; i += 8) upper |= uint64_t{kUpper[(eight >> i) & 0xFF]} << i;
+    return upper;
+  }
+  const uint64_t fromA = eight + kEachByte * (0x80 - 'a');
+  const uint64_t pastZ = eight + kEachByte * (0x80 - 'z' - 1);
+  return eight ^ ((fromA & ~pastZ & kTopBits) >> 2);
+}
+
+uint64_t Mix(uint64_t hash, uint64_t eight) {
+  hash = (hash ^ eight) * 0x9E3779B97F4A7C15u;
+  return hash ^ (hash >> 32);
+}
+
+// Eight bytes at a time; a name that does not fill its last eight is mixed
+// with its last eight bytes, which overlap the ones before, and a name of
+// fewer bytes is padded with zeros.
 uint64_t MixIgnoringCase(uint64_t hash, std::string_view bytes) {
-  for (char c : bytes) hash = (hash ^ Upper(c)) * 1099511628211u;
+  uint64_t eight = 0;
+  if (bytes.size() < 8) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      eight |= uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    return Mix(hash, UpperEight(eight));
+  }
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::memcpy(&eight, bytes.data() + at, 8);
+    hash = Mix(hash, UpperEight(eight));
+  }
+  if (at < bytes.size()) {
+    std::memcpy(&eight, bytes.data() + bytes.size() - 8, 8);
+    hash = Mix(hash, UpperEight(eight));
+  }
   return hash;
 }
 
-// FNV-1a over the upper-case bytes, so that names equal in any case hash
-// alike. A long name is hashed by its length and its two ends only: a
-// description of megabytes is looked up as a key too, and the comparison
-// that follows a hit reads it whole anyway.
+// Over the upper-case bytes, so that names equal in any case hash alike. A
+// long name is hashed by its length and its two ends only: a description of
+// megabytes is looked up as a key too, and the comparison that follows a hit
+// reads it whole anyway.
 uint32_t HashIgnoringCase(std::string_view name) {
   constexpr std::size_t kEnd = 32;
-  uint64_t hash = 14695981039346656037u;
+  uint64_t hash = name.size();
   if (name.size() <= 2 * kEnd) {
     hash = MixIgnoringCase(hash, name);
   } else {
-    hash = MixIgnoringCase(hash ^ name.size(), name.substr(0, kEnd));
+    hash = MixIgnoringCase(hash, name.substr(0, kEnd));
     hash = MixIgnoringCase(hash, name.substr(name.size() - kEnd));
   }
-  return static_cast<uint32_t>(hash ^ (hash >> 32));
+  return static_cast<uint32_t>((hash * 0xD6E8FEB86659FD93u) >> 32);
 }
 
 // Exactly NameCompare(a, b) == 0.

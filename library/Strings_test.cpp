@@ -134,3 +134,26 @@ TEST(Strings, LongNamesDifferingOnlyInTheMiddleStayApart) {
   };
   for (const Case& c : cases) EXPECT_EQ(list.Contains(c.name), c.present) << c.name;
 }
+
+// Each byte, in a place of the first eight bytes of a name and in a place of
+// the last, among letters of both cases: the name is found with exactly the
+// bytes there that NameCompare takes as equal to it. Keys are hashed eight
+// bytes at a time, ASCII letters folded together and other bytes by table.
+TEST(Strings, EveryByteInEveryPlaceFoldsAsNameCompareDoes) {
+  const std::string base = "AbCdEfGhIjKlMnO";
+  const std::string lower = LowerCase866(base);
+  for (std::size_t place : {0u, 5u, 7u, 8u, 14u}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string name = base;
+      name[place] = static_cast<char>(byte);
+      tStrings list;
+      list.Add(name);
+      for (int other = 0; other < 256; ++other) {
+        std::string probe = lower;
+        probe[place] = static_cast<char>(other);
+        ASSERT_EQ(list.Contains(probe), NameCompare(probe, name) == 0)
+            << "place " << place << ", byte " << byte << ", probe byte " << other;
+      }
+    }
+  }
+}

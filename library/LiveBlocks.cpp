@@ -106,6 +106,10 @@ void tLiveBlocks::FreeSmall(void* block) {
 }
 
 void* tLiveBlocks::AllocateLarge(std::size_t size, std::size_t alignment) {
+  if (!systemAsked_) {
+    platform::KeepFreedBlocks();
+    systemAsked_ = true;
+  }
   // The system's blocks are aligned for a header already; a stricter
   // alignment needs room to move the block up.
   std::size_t slack = alignment > alignof(Header) ? alignment : 0;

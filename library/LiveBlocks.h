@@ -98,6 +98,8 @@ class tLiveBlocks {
   FreeSlot* free_[kClassCount] = {};
   Slab* carving_[kClassCount] = {};
 
+  // Whether the system's allocator was asked to keep freed large blocks.
+  bool systemAsked_ = false;
   Header* oldest_ = nullptr;
   Header* newest_ = nullptr;
   int64_t blockCount_ = 0;

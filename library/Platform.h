@@ -78,6 +78,12 @@ std::string OsErrorMessage(int32_t code);
 // only once touched and read as zero until then; nullptr when refused.
 void* ReserveMemory(std::size_t size);
 void ReleaseMemory(void* range, std::size_t size);
+// Asks the system's allocator, where it has such settings, to keep freed
+// blocks of up to some MB for the next ones rather than give each back to
+// the system at once: the program frees and takes blocks of that size (the
+// storage of each file it reads) again and again, and every fresh page costs
+// a fault.
+void KeepFreedBlocks();
 
 // Makes sure standard input, output and error are open, so that no file the
 // program opens later takes the place of one of them: a closed one is

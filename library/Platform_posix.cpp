@@ -11,6 +11,9 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -216,6 +219,18 @@ void* ReserveMemory(std::size_t size) {
 
 void ReleaseMemory(void* range, std::size_t size) {
   if (::munmap(range, size) != 0) lastOsError = errno;
+}
+
+// glibc maps a block of 128 KB or more on its own and unmaps it when it is
+// freed, raising that bound only as it frees larger blocks: whether a file's
+// storage came from fresh pages depended on what had been freed before.
+// Fixed bounds keep blocks below 32 MB, and up to 64 MB free at the top of
+// the heap, for reuse.
+void KeepFreedBlocks() {
+#if defined(__GLIBC__)
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 void OpenClosedStandardStreams() {

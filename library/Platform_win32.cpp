@@ -304,6 +304,10 @@ void ReleaseMemory(void* range, std::size_t) {
   if (!::VirtualFree(range, 0, MEM_RELEASE)) Failed(false);
 }
 
+void KeepFreedBlocks() {
+  // Nothing to set: the Windows heap has no such settings.
+}
+
 void OpenClosedStandardStreams() {
   // Nothing to do: a file the program opens never takes the place of a
   // standard handle, and a missing one fails every write to it.

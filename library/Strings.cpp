@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "library/Cp866.h"
@@ -95,7 +96,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 constexpr std::size_t kFirstSlots = 64;
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = 64 * 1024;  // offsets in a block fit 16 bits
+constexpr std::size_t kMaxBlocks = 0xFFFF;      // so that no place is kFree
 
 }  // namespace
 
@@ -116,13 +118,13 @@ std::size_t tStrings::Probe(std::string_view name, uint32_t hash) const {
   std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.Data == nullptr || (slot.Hash == hash && EqualIgnoringCase(slot.Name(), name)))
+    if (slot.Place == kFree || (slot.Hash == hash && EqualIgnoringCase(Kept(slot.Place), name)))
       return at;
   }
 }
 
 bool tStrings::Contains(std::string_view name) const {
-  return slots_[Probe(name, HashIgnoringCase(name))].Data != nullptr;
+  return slots_[Probe(name, HashIgnoringCase(name))].Place != kFree;
 }
 
 void tStrings::ContainsEach(std::span<const std::string_view> names,
@@ -137,7 +139,7 @@ void tStrings::ContainsEach(std::span<const std::string_view> names,
       __builtin_prefetch(&slots_[hashes[i] & mask]);
     }
     for (std::size_t i = 0; i < count; ++i)
-      present[first + i] = slots_[Probe(names[first + i], hashes[i])].Data != nullptr;
+      present[first + i] = slots_[Probe(names[first + i], hashes[i])].Place != kFree;
   }
 }
 
@@ -145,42 +147,62 @@ void tStrings::Add(std::string_view name) {
   uint32_t hash = HashIgnoringCase(name);
   // The probe ends at a free slot: the name is not there.
   std::size_t at = Probe(name, hash);
-  if (slots_[at].Data != nullptr) return;
+  if (slots_[at].Place != kFree) return;
   if (4 * (static_cast<std::size_t>(count_) + 1) > 3 * slots_.size()) {
     Rehash(2 * slots_.size());
     at = Probe(name, hash);
   }
-  std::string_view kept = Keep(name);
-  slots_[at] = {kept.data(), static_cast<uint32_t>(kept.size()), hash};
+  slots_[at] = {hash, Keep(name)};
   ++count_;
 }
 
+// The slots hold the hashes, so the names are not read again.
 void tStrings::Rehash(std::size_t slotCount) {
   std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slotCount));
-  for (const Slot& slot : old)
-    if (slot.Data != nullptr) slots_[Probe(slot.Name(), slot.Hash)] = slot;
+  const std::size_t mask = slotCount - 1;
+  for (const Slot& slot : old) {
+    if (slot.Place == kFree) continue;
+    std::size_t at = slot.Hash & mask;
+    while (slots_[at].Place != kFree) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
 }
 
-std::string_view tStrings::Keep(std::string_view name) {
-  // Even an empty name gets an address, since a null one marks a free slot.
-  if (name.size() > blockFree_ || blocks_.empty()) {
-    std::size_t size = std::max(kBlockSize, name.size());
-    blocks_.push_back(std::make_unique<char[]>(size));
-    blockNext_ = blocks_.back().get();
+uint32_t tStrings::Keep(std::string_view name) {
+  constexpr std::size_t kSizeBytes = sizeof(uint32_t);
+  const std::size_t room = kSizeBytes + name.size();
+  if (room > blockFree_) {
+    // A place has room for 65 535 blocks (all 4 GB of names) and a name's
+    // size for 4 GB; past that the names do not fit, as memory would not.
+    if (blocks_.size() == kMaxBlocks || name.size() > UINT32_MAX) throw std::bad_alloc();
+    const std::size_t size = std::max(kBlockSize, room);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    blockUsed_ = 0;
     blockFree_ = size;
   }
-  char* kept = blockNext_;
-  std::memcpy(kept, name.data(), name.size());
-  blockNext_ += name.size();
-  blockFree_ -= name.size();
-  return {kept, name.size()};
+  char* kept = blocks_.back().get() + blockUsed_;
+  const auto size = static_cast<uint32_t>(name.size());
+  std::memcpy(kept, &size, kSizeBytes);
+  // An empty view may have no bytes at all to copy from.
+  if (!name.empty()) std::memcpy(kept + kSizeBytes, name.data(), name.size());
+  const auto place = static_cast<uint32_t>((blocks_.size() - 1) << 16 | blockUsed_);
+  blockUsed_ += room;
+  blockFree_ -= room;
+  return place;
+}
+
+std::string_view tStrings::Kept(uint32_t place) const {
+  const char* kept = blocks_[place >> 16].get() + (place & 0xFFFF);
+  uint32_t size;
+  std::memcpy(&size, kept, sizeof size);
+  return {kept + sizeof size, size};
 }
 
 void tStrings::SortByName() const {
   if (byName_.size() == static_cast<std::size_t>(count_)) return;
   byName_.clear();
   for (const Slot& slot : slots_)
-    if (slot.Data != nullptr) byName_.push_back(slot.Name());
+    if (slot.Place != kFree) byName_.push_back(Kept(slot.Place));
   // The names are distinct, so no two compare equal and any sort will do.
   std::sort(byName_.begin(), byName_.end(),
             [](std::string_view a, std::string_view b) { return NameCompare(a, b) < 0; });

@@ -41,31 +41,35 @@ class tStrings {
   std::string_view NameAt(int32_t index) const;
 
  private:
-  // A slot of the hash table: a name kept by the list, and its hash. Free
-  // while Data is nullptr. The name's bytes are one step from the slot, so
-  // a probe costs at most two cache misses.
+  // A slot of the hash table: a name's hash and the place where the list
+  // keeps the name. Eight bytes, so that the table of a large text file
+  // stays as small as it can while it is filled and when it is asked.
+  static constexpr uint32_t kFree = UINT32_MAX;
   struct Slot {
-    const char* Data = nullptr;
-    uint32_t Size = 0;
     uint32_t Hash = 0;
-    std::string_view Name() const { return {Data, Size}; }
+    uint32_t Place = kFree;
   };
 
   // The position of the slot that holds the name equal to name, or of the
   // free slot where the probe for it ends.
   std::size_t Probe(std::string_view name, uint32_t hash) const;
   void Rehash(std::size_t slotCount);
-  // A stable copy of name: views into it stay valid while the list lives.
-  std::string_view Keep(std::string_view name);
+  // A stable copy of name, and its place: views into it stay valid while
+  // the list lives. A place is a block's number in its upper 16 bits and an
+  // offset in the block in its lower 16; at the offset stand the name's
+  // size (4 bytes) and its bytes.
+  uint32_t Keep(std::string_view name);
+  std::string_view Kept(uint32_t place) const;
   void SortByName() const;
 
   // Open addressing, linear probing, at most three quarters full.
   std::vector<Slot> slots_;
   int32_t count_ = 0;
-  // The bytes of the names, in blocks that never move.
+  // The names, in blocks that never move: 64 KB each, or one of its own for
+  // a name that fills more.
   std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t blockUsed_ = 0;
   std::size_t blockFree_ = 0;
-  char* blockNext_ = nullptr;
   // The names in name order; valid while its size is Count().
   mutable std::vector<std::string_view> byName_;
 };

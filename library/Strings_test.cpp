@@ -157,3 +157,26 @@ TEST(Strings, EveryByteInEveryPlaceFoldsAsNameCompareDoes) {
     }
   }
 }
+
+// Names are kept in blocks of 64 KB, a longer one in a block of its own:
+// names that fill a block exactly, just fail to, or need their own block,
+// between short ones, are all kept whole and found.
+TEST(Strings, NamesAroundTheBlockSizeAreKeptWhole) {
+  const std::size_t sizes[] = {0, 3, 65531, 65532, 65533, 1, 70000, 65536, 2, 65535, 5};
+  std::vector<std::string> names;
+  for (std::size_t size : sizes) {
+    std::string name(size, 'n');
+    if (size >= 2) name.front() = name.back() = static_cast<char>('a' + names.size());
+    names.push_back(name);
+  }
+  tStrings list;
+  for (const std::string& name : names) list.Add(name);
+  EXPECT_EQ(list.Count(), static_cast<int32_t>(names.size()));
+  for (const std::string& name : names) {
+    EXPECT_TRUE(list.Contains(UpperCase866(name))) << name.size();
+    int32_t index = list.IndexOfName(name);
+    ASSERT_GE(index, 0) << name.size();
+    EXPECT_EQ(list.NameAt(index), name) << name.size();
+  }
+  EXPECT_FALSE(list.Contains(std::string(65532, 'n')));
+}

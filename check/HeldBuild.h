@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,8 +38,8 @@ class tHeldBuild {
   // Hands on what was built, in file order: for each block the log records
   // of its errors, then what it built to add or its error to showError; then
   // rethrows an exception that ended the building. The number of errors.
-  int32_t HandOn(const std::function<void(std::unique_ptr<Built>)>& add,
-                 const std::function<void(const ESException&)>& showError) {
+  template <class Add, class ShowError>
+  int32_t HandOn(const Add& add, const ShowError& showError) {
     int32_t errors = 0;
     for (tHeld& held : held_) {
       held.Records.Append();

@@ -42,7 +42,8 @@ class tCompactText {
     return {block + sizeof size, size};
   }
   operator std::string_view() const { return View(); }
-  bool empty() const { return bytes_ == kEmpty; }
+  // Only an empty text stands in place with no bytes after its first.
+  bool empty() const { return bytes_[0] == kEmpty[0]; }
   std::size_t size() const { return View().size(); }
 
   friend bool operator==(const tCompactText& a, const tCompactText& b) {

@@ -55,30 +55,35 @@ void tStream::ReadLine(std::string& line) {
   line.clear();
   if (ElemSize > 1) Error(-7, 0);
   if (GetPos() >= GetSize()) Error(-3, 0);
-  bool roomForTheRest = false;
-  for (;;) {
-    std::string_view window = Window();
-    if (window.empty()) break;
-    std::size_t end = window.find('\n');
-    if (end != std::string_view::npos) {
-      line.append(window.substr(0, end));
-      Skip(end + 1);
-      // The CR of a CR LF, also when the pair was split between two windows.
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      break;
-    }
+  while (!AppendUpToLineEnd(line))
+    if (line.size() >= kLongLine) return ReadRestOfLongLine(line);
+}
+
+bool tStream::AppendUpToLineEnd(std::string& line) {
+  std::string_view window = Window();
+  if (window.empty()) return true;
+  std::size_t end = window.find('\n');
+  if (end == std::string_view::npos) {
     line.append(window);
     Skip(window.size());
-    // A long line takes room for the rest of the stream at once: grown by
-    // doubling, a line of megabytes would be copied, and fresh memory
-    // touched, at every step. Room that is never written costs no memory,
-    // and what is far over the line is given back when it ends.
-    if (!roomForTheRest && line.size() >= kLongLine) {
-      line.reserve(line.size() + static_cast<std::size_t>(std::max<int64_t>(GetSize() - GetPos(), 0)));
-      roomForTheRest = true;
-    }
+    return false;
   }
-  if (roomForTheRest && line.capacity() > 2 * line.size()) line.shrink_to_fit();
+  line.append(window.substr(0, end));
+  Skip(end + 1);
+  // The CR of a CR LF, also when the pair was split between two windows.
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+// A long line takes room for the rest of the stream at once: grown by
+// doubling, a line of megabytes would be copied, and fresh memory touched,
+// at every step. Room that is never written costs no memory, and what is far
+// over the line is given back when it ends.
+void tStream::ReadRestOfLongLine(std::string& line) {
+  line.reserve(line.size() + static_cast<std::size_t>(std::max<int64_t>(GetSize() - GetPos(), 0)));
+  while (!AppendUpToLineEnd(line)) {
+  }
+  if (line.capacity() > 2 * line.size()) line.shrink_to_fit();
 }
 
 void tStream::ReadToEnd(std::string& out) {

@@ -36,6 +36,12 @@ class tStream : public tSObject {
   int64_t Size = 0;
   int16_t Flags = 0;
   int64_t Position = 0;
+
+ private:
+  // Appends the bytes at hand up to the end of the line; true when the line
+  // (or the stream) has ended.
+  bool AppendUpToLineEnd(std::string& line);
+  void ReadRestOfLongLine(std::string& line);
 };
 
 // A stream over one existing operating-system file, opened for reading while

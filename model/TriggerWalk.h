@@ -2,7 +2,7 @@
 // Walking a trigger tree without recursion: trees may nest deeper than the
 // call stack allows.
 
-#include <cstdint>
+#include <memory>
 
 #include "model/SmallStack.h"
 #include "model/Trigger.h"
@@ -13,24 +13,27 @@
 template <class Test>
 const tTrigger* FindTriggerNode(const tTrigger& root, Test test) {
   if (test(root)) return &root;
-  // The condition lists being walked, each with the index of its next node;
+  // The condition lists being walked, each from its next node to its end;
   // the list grows with the depth of the tree, not with its width, and only
   // a tree deeper than any real one needs heap memory for it.
   struct Level {
-    const tTriggerCollection* Conditions;
-    int16_t Next;
+    const tTrigger* Next;
+    const tTrigger* End;
+  };
+  auto levelOf = [](const tTriggerCollection& conditions) {
+    return Level{std::to_address(conditions.begin()), std::to_address(conditions.end())};
   };
   tSmallStack<Level, 32> levels;
-  if (root.Conditions) levels.Push({&*root.Conditions, 0});
+  if (root.Conditions) levels.Push(levelOf(*root.Conditions));
   while (!levels.Empty()) {
     Level& level = levels.Top();
-    if (level.Next == level.Conditions->Count()) {
+    if (level.Next == level.End) {
       levels.Pop();
       continue;
     }
-    const tTrigger& node = *level.Conditions->ItemAt(level.Next++);
+    const tTrigger& node = *level.Next++;
     if (test(node)) return &node;
-    if (node.Conditions) levels.Push({&*node.Conditions, 0});
+    if (node.Conditions) levels.Push(levelOf(*node.Conditions));
   }
   return nullptr;
 }

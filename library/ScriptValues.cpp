@@ -44,9 +44,27 @@ bool ReadDecimal(std::string_view digits, uint64_t limit, uint64_t& out) {
   return true;
 }
 
+// Nearly every number of a script is a few plain digits, maybe after a
+// minus: nine digits never leave the range, so these are read without the
+// checks of the general path. False for any other text.
+bool TryPlainInt(std::string_view text, int32_t& value) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.size() > 9) return false;
+  int32_t magnitude = 0;
+  for (char c : digits) {
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit > 9) return false;
+    magnitude = magnitude * 10 + static_cast<int32_t>(digit);
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 bool TryScriptInt(std::string_view text, int32_t& value) {
+  if (TryPlainInt(text, value)) return true;
   std::size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return false;
   text.remove_prefix(start);

@@ -45,6 +45,16 @@ TEST(ScriptValues, IntegerConversion) {
       {"5\t", std::nullopt},
       {"\t5", std::nullopt},
       {"--5", std::nullopt},
+      // Up to nine digits are read on a shorter path, more on the general one.
+      {"0", 0},
+      {"-0", 0},
+      {"123456789", 123456789},
+      {"-999999999", -999999999},
+      {"1234567890", 1234567890},
+      {"-1000000000", -1000000000},
+      {"12345678x", std::nullopt},
+      {"-12a", std::nullopt},
+      {"1-2", std::nullopt},
   };
   for (const Case& c : cases) {
     int32_t value = 12345;

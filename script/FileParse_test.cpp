@@ -230,6 +230,9 @@ TEST_F(FileParseTest, VisitBlocksSeesTheBlocksParseBlockFileBuilds) {
       {"\r\n\r\na\r\n=\r\nb"},
       {"a = { b = c\r\n} d = { e = f\n}\n\ng = \"h\" # i\r\nj = k\r"},
       {"a = x\ry\r\r\nb = z\n"},
+      // Words ending at a comment, before trailing control characters, and
+      // with control characters inside, at line ends and the file's end.
+      "a = b#c\r\nd = e\x01\x02\r\nf = g\x01h\x01\ni = {j = k}\x01# l\nm = n\x01o",
       // A line longer than the stream's buffer, and a CR LF split between
       // two fills of it.
       {"a = { " + std::string(70000, 'x') + " = y }\r\nb = c"},

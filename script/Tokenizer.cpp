@@ -15,12 +15,20 @@ bool IsBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
-constexpr std::array<bool, 256> MakeWordEnds() {
-  std::array<bool, 256> ends{};
-  for (unsigned char c : {'\t', ' ', '=', '{', '}'}) ends[c] = true;
-  return ends;
+// What a byte means to the cutting of a word.
+enum tWordByte : uint8_t {
+  kInWord,   // always part of a word
+  kWordEnd,  // TAB, space, "=", "{", "}": always ends a word
+  kMayEnd,   // another blank or "#": ends a word only where the line's elements end
+};
+constexpr std::array<tWordByte, 256> MakeWordBytes() {
+  std::array<tWordByte, 256> bytes{};
+  for (int c = 0; c <= ' '; ++c) bytes[c] = kMayEnd;
+  bytes['#'] = kMayEnd;
+  for (unsigned char c : {'\t', ' ', '=', '{', '}'}) bytes[c] = kWordEnd;
+  return bytes;
 }
-constexpr std::array<bool, 256> kWordEnds = MakeWordEnds();
+constexpr std::array<tWordByte, 256> kWordBytes = MakeWordBytes();
 
 // The line that starts at pos, with pos moved past it and its line end: an
 // LF, with a CR right before it taken as part of the line end. A lone CR
@@ -51,6 +59,11 @@ std::string_view Significant(std::string_view line) {
 
 // Cuts the element at the front of rest, which is trimmed, and the blanks
 // after it. False when a quoted string is not closed.
+//
+// rest is the end of the significant part of a line, so the byte right after
+// it can be read and is blank or "#": a trimmed blank, the "#" of the
+// comment, or the line end or terminator of the string that holds the line.
+// The scan of a word thus tests the bounds only at such a byte.
 inline bool CutElement(std::string_view& rest, tFileElem& elem) {
   const char* at = rest.data();
   const char* const end = at + rest.size();
@@ -76,13 +89,17 @@ inline bool CutElement(std::string_view& rest, tFileElem& elem) {
       break;
     }
     default: {
-      const char* word = at++;
-      while (at < end && !kWordEnds[static_cast<unsigned char>(*at)]) ++at;
+      const char* word = at;
+      tWordByte next;
+      do next = kWordBytes[static_cast<unsigned char>(*++at)];
+      while (next == kInWord || (next == kMayEnd && at < end));
       elem = {ElemKind::Word, {word, static_cast<std::size_t>(at - word)}};
       break;
     }
   }
-  while (at < end && IsBlank(*at)) ++at;
+  // Blanks before an element: the elements end in a byte that is not blank.
+  if (at < end)
+    while (IsBlank(*at)) ++at;
   rest = {at, static_cast<std::size_t>(end - at)};
   return true;
 }

@@ -221,7 +221,9 @@ void tTrigger::BuildConditions(const tBlock& block) {
 }
 
 // The condition lists below are taken out of their nodes onto a work list
-// and freed one by one, each holding nodes whose lists are already empty.
+// and freed one by one, each holding nodes whose lists are already empty. A
+// list's nodes are asked for as it joins the work list, so that they are on
+// their way while the nodes before it are looked at.
 tTrigger::~tTrigger() {
   if (!Conditions || Conditions->Count() == 0) return;
   tSmallStack<std::vector<tTrigger>, 8> work;
@@ -229,6 +231,9 @@ tTrigger::~tTrigger() {
   while (!work.Empty()) {
     std::vector<tTrigger> nodes = work.Pop();
     for (tTrigger& node : nodes)
-      if (node.Conditions && node.Conditions->Count() > 0) work.Push(node.Conditions->TakeAll());
+      if (node.Conditions && node.Conditions->Count() > 0) {
+        work.Push(node.Conditions->TakeAll());
+        __builtin_prefetch(work.Top().data());
+      }
   }
 }

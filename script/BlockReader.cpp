@@ -1,4 +1,8 @@
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
@@ -8,9 +12,46 @@
 
 namespace {
 
+// Whether the eight bytes of chunk hold no capital letter and no byte above
+// 127. Adding 0x80 - 'A' to a byte below 128 sets its high bit exactly when
+// it is 'A' or above, and adding 0x80 - 'Z' - 1 when it is above 'Z'; a
+// carry out of a byte comes only from a high byte, which fails anyway.
+bool IsLowerAscii(uint64_t chunk) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
+  const uint64_t fromA = chunk + kOnes * (0x80 - 'A');
+  const uint64_t pastZ = chunk + kOnes * (0x80 - 'Z' - 1);
+  return ((chunk | (fromA & ~pastZ)) & kHighBits) == 0;
+}
+
+uint64_t Load8(const char* at) {
+  uint64_t chunk;
+  std::memcpy(&chunk, at, sizeof chunk);
+  return chunk;
+}
+
+// Whether the word has nothing to lower-case, as nearly every key (below
+// 128 the system's table changes only 'A' to 'Z'): tested eight bytes at a
+// time, the last eight overlapping those before them. A shorter word is
+// read with the bytes after it, up to readable, and they are shifted out
+// (the first byte of a chunk is its lowest); false when there are not eight
+// bytes to read.
+bool IsLowerAscii(std::string_view word, const char* readable) {
+  static_assert(std::endian::native == std::endian::little);
+  const std::size_t size = word.size();
+  if (size < 8) {
+    if (size == 0) return true;
+    if (readable - word.data() < 8) return false;
+    return IsLowerAscii(Load8(word.data()) << (8 * (8 - size)));
+  }
+  for (std::size_t at = 0; at + 8 < size; at += 8)
+    if (!IsLowerAscii(Load8(word.data() + at))) return false;
+  return IsLowerAscii(Load8(word.data() + size - 8));
+}
+
 // The word lower-cased where it stands: text is the parser's own copy of the
 // word's line, and a key's bytes are read by nothing but the key.
 std::string_view LowerInPlace(std::string_view word, std::string& text) {
+  if (IsLowerAscii(word, text.data() + text.size())) return word;
   const std::array<char, 256>& lower = LowerCaseTable();
   char* at = text.data() + (word.data() - text.data());
   for (char* c = at; c < at + word.size(); ++c) *c = lower[static_cast<unsigned char>(*c)];

@@ -97,6 +97,38 @@ TEST_F(FileParseTest, BuildsBlocks) {
   }
 }
 
+// Keys are lower-cased by the system's table, whatever their bytes: each
+// byte that can stand in a word, at the first, the last and the middle
+// places of keys shorter than, just as long as, and longer than eight
+// bytes, the last key right at the end of the file; read whole and line by
+// line.
+TEST_F(FileParseTest, KeysAreLowerCasedWhateverTheirBytes) {
+  std::vector<std::string> keys;
+  for (int b = 0x21; b < 0x100; ++b) {
+    const char c = static_cast<char>(b);
+    if (c == '=' || c == '{' || c == '}' || c == '"' || c == '#') continue;
+    for (std::size_t size : {1, 2, 7, 8, 9, 15, 16, 17})
+      for (std::size_t place : {std::size_t{0}, size / 2, size - 1}) {
+        std::string key(size, 'k');
+        key[place] = c;
+        keys.push_back(key);
+      }
+  }
+  std::string script;
+  for (const std::string& key : keys) script += key + " = v\r\n";
+  script += "EnD=";
+  keys.push_back("EnD");
+  const std::string path = WriteBytes(script);
+  for (std::size_t limit : {std::size_t{0}, kWholeTreeLimit}) {
+    std::vector<std::string> read;
+    VisitBlocks(
+        kScriptName, path, [&](const tBlock& block) { read.emplace_back(block.Key); }, limit);
+    ASSERT_EQ(read.size(), keys.size()) << limit;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      ASSERT_EQ(read[i], LowerCase866(keys[i])) << limit << " " << Cp866ToUtf8(keys[i]);
+  }
+}
+
 TEST_F(FileParseTest, ReportsTheFirstSyntaxError) {
   struct Case {
     std::string script;

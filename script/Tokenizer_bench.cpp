@@ -1,7 +1,8 @@
 // Figures for the script reader on generated scripts of 1 MB and 10 MB:
 // tokenizing alone, the whole block tree, and a plain read of the same
-// bytes for comparison. With LF-only line ends a file is a single line, so
-// the time per byte must stay the same at both sizes.
+// bytes for comparison. Files with LF-only and with CR LF line ends are
+// measured, which end lines alike; the time per byte must stay the same at
+// both sizes.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -61,7 +61,8 @@ class TriggerEdges {
   }
   // The positions the event at this position triggers, in the order of its commands.
   std::span<const int> From(int position) const {
-    return std::span(targets_).subspan(firsts_[position], firsts_[position + 1] - firsts_[position]);
+    return std::span(targets_).subspan(firsts_[position],
+                                       firsts_[position + 1] - firsts_[position]);
   }
   const std::vector<int>& All() const { return targets_; }
 

@@ -97,7 +97,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 constexpr std::size_t kFirstSlots = 64;
 constexpr std::size_t kBlockSize = 64 * 1024;  // offsets in a block fit 16 bits
-constexpr std::size_t kMaxBlocks = 0xFFFF;      // so that no place is kFree
+constexpr std::size_t kMaxBlocks = 0xFFFF;     // so that no place is kFree
 
 }  // namespace
 

@@ -162,8 +162,7 @@ TEST(Vocabulary, CaseHandlingAndMessages) {
       // A keyword followed by NUL bytes is another word, in both kinds of
       // lookup; the message shows each NUL as "?".
       {TriggerCode, std::string("ai\0", 3), -1, "Некорректный триггер - \"ai?\". " + w},
-      {CommandCode, std::string("Cash\0\0", 6), -1,
-       "Некорректная команда - \"Cash??\". " + w},
+      {CommandCode, std::string("Cash\0\0", 6), -1, "Некорректная команда - \"Cash??\". " + w},
   };
   const std::string where = Where("Events\\a.txt", 7);
   for (const Case& c : cases) {

@@ -63,7 +63,7 @@ bool HasCommand(const tAction& action, CommandKind kind) {
 }
 
 bool HasCondition(const tTrigger& node, TriggerKind kind) {
-  for (const tTrigger& condition : *node.Conditions)
+  for (const tTrigger& condition : node.Conditions)
     if (condition.Kind == kind) return true;
   return false;
 }
@@ -115,12 +115,12 @@ int32_t HitLine(std::size_t section, const tEvent& event, std::string_view detai
     case SingleOperandAndOr:
       return NodeLine(event, [](const tTrigger& n) {
         return (n.Kind == TriggerKind::And || n.Kind == TriggerKind::Or) &&
-               n.Conditions->Count() < 2;
+               n.Conditions.Count() < 2;
       });
     case RedundantOrUnderNot:
       return NodeLine(event, [](const tTrigger& n) {
-        return n.Kind == TriggerKind::Not && n.Conditions->Count() == 1 &&
-               n.Conditions->ItemAt(0)->Kind == TriggerKind::Or;
+        return n.Kind == TriggerKind::Not && n.Conditions.Count() == 1 &&
+               n.Conditions.ItemAt(0)->Kind == TriggerKind::Or;
       });
     case NestedSameBrackets:
       return NodeLine(event, [](const tTrigger& n) {

@@ -22,7 +22,7 @@ bool OperatesOn(const tAction& action, const tCompactText& tag) {
 }
 
 bool HasConditionOfKind(const tTrigger& node, TriggerKind kind) {
-  for (const tTrigger& condition : *node.Conditions)
+  for (const tTrigger& condition : node.Conditions)
     if (condition.Kind == kind) return true;
   return false;
 }
@@ -61,14 +61,14 @@ bool OperationsWithNewCountry(const tEvent& event, const RuleContext&, std::stri
 bool SingleOperandAndOr(const tEvent& event, const RuleContext&, std::string&) {
   return AnyTriggerNode(event, [](const tTrigger& node) {
     bool andOr = node.Kind == TriggerKind::And || node.Kind == TriggerKind::Or;
-    return andOr && node.Conditions->Count() < 2;
+    return andOr && node.Conditions.Count() < 2;
   });
 }
 
 bool RedundantOrUnderNot(const tEvent& event, const RuleContext&, std::string&) {
   return AnyTriggerNode(event, [](const tTrigger& node) {
-    return node.Kind == TriggerKind::Not && node.Conditions->Count() == 1 &&
-           node.Conditions->ItemAt(0)->Kind == TriggerKind::Or;
+    return node.Kind == TriggerKind::Not && node.Conditions.Count() == 1 &&
+           node.Conditions.ItemAt(0)->Kind == TriggerKind::Or;
   });
 }
 

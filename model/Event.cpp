@@ -181,5 +181,5 @@ void tEvent::TakeTrigger(const tBlock& part) {
   }
   RepeatFlags |= RepeatBit::Trigger;
   auto later = std::make_unique<tTrigger>(part);
-  later->Conditions->MoveAllTo(*Trigger->Conditions);
+  later->Conditions.MoveAllTo(Trigger->Conditions);
 }

@@ -201,7 +201,7 @@ TEST(Event, FreesWhatItHoldsWhenMergedTriggersOverflow) {
   // Filling the first root exactly is no overflow.
   auto outcome = Build<tEvent>(twoTriggers(MaxCollectionSize - 2, 2));
   ASSERT_NE(outcome.Built, nullptr);
-  const tTriggerCollection& merged = *outcome.Built->Trigger->Conditions;
+  const tTriggerCollection& merged = outcome.Built->Trigger->Conditions;
   ASSERT_EQ(merged.Count(), MaxCollectionSize);
   EXPECT_EQ(merged.ItemAt(MaxCollectionSize - 3)->YesNo, kYes);
   EXPECT_EQ(merged.ItemAt(MaxCollectionSize - 2)->YesNo, kNo);

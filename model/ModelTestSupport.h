@@ -92,7 +92,8 @@ inline const std::string& KindName(TriggerKind kind) {
 
 // A trigger tree in one line, for comparing with readable expectations:
 // kind[field=value ...](conditions ...). Only fields that are not empty or 0
-// are shown; "(...)" appears exactly when the node has a Conditions list.
+// are shown; "(...)" appears exactly for the logical kinds, which alone have
+// conditions.
 inline std::string Describe(const tTrigger& node) {
   std::string fields;
   auto field = [&](const char* name, std::string_view value) {
@@ -111,9 +112,9 @@ inline std::string Describe(const tTrigger& node) {
   field("policy", std::to_string(int(node.Policy)));
   std::string out = KindName(node.Kind);
   if (!fields.empty()) out += "[" + fields + "]";
-  if (node.Conditions) {
+  if (IsLogical(node.Kind)) {
     out += "(";
-    for (const tTrigger& condition : *node.Conditions) {
+    for (const tTrigger& condition : node.Conditions) {
       if (out.back() != '(') out += ' ';
       out += Describe(condition);
     }

@@ -173,8 +173,7 @@ tTrigger::tTrigger(const tBlock& block, NodeOnly) : Line(block.Line) {
   const KindShape& shape = kShapes[static_cast<size_t>(Kind)];
   CheckForm(block, shape);
   if (IsLogical(Kind)) {
-    Conditions = std::make_unique<tTriggerCollection>();
-    Conditions->Reserve(block.Children->Count());
+    Conditions.Reserve(block.Children->Count());
   } else if (!shape.Braced) {
     Store(*this, shape.Params[0].Field, block.Value, block);
   } else {
@@ -200,7 +199,7 @@ tTrigger::tTrigger(const tBlock& block) : tTrigger(block, NodeOnly{}) {
 // the subtrees below them are built. Whatever is built when a fault is
 // raised belongs to the tree, and the tree frees it.
 void tTrigger::BuildConditions(const tBlock& block) {
-  if (!Conditions) return;
+  if (!IsLogical(Kind)) return;
   struct Building {
     tTrigger* Node;
     const tBlock* Block;
@@ -215,8 +214,8 @@ void tTrigger::BuildConditions(const tBlock& block) {
       continue;
     }
     const tBlock& childBlock = *top.Block->Children->ItemAt(top.Next++);
-    tTrigger& child = top.Node->Conditions->Insert(tTrigger(childBlock, NodeOnly{}));
-    if (child.Conditions) work.Push({&child, &childBlock, 0});
+    tTrigger& child = top.Node->Conditions.Insert(tTrigger(childBlock, NodeOnly{}));
+    if (IsLogical(child.Kind)) work.Push({&child, &childBlock, 0});
   }
 }
 
@@ -225,15 +224,15 @@ void tTrigger::BuildConditions(const tBlock& block) {
 // list's nodes are asked for as it joins the work list, so that they are on
 // their way while the nodes before it are looked at.
 tTrigger::~tTrigger() {
-  if (!Conditions || Conditions->Count() == 0) return;
-  tSmallStack<std::vector<tTrigger>, 8> work;
-  work.Push(Conditions->TakeAll());
+  if (Conditions.Count() == 0) return;
+  tSmallStack<tTriggerCollection, 8> work;
+  work.Push(Conditions.TakeAll());
   while (!work.Empty()) {
-    std::vector<tTrigger> nodes = work.Pop();
+    tTriggerCollection nodes = work.Pop();
     for (tTrigger& node : nodes)
-      if (node.Conditions && node.Conditions->Count() > 0) {
-        work.Push(node.Conditions->TakeAll());
-        __builtin_prefetch(work.Top().data());
+      if (node.Conditions.Count() > 0) {
+        work.Push(node.Conditions.TakeAll());
+        __builtin_prefetch(work.Top().begin());
       }
   }
 }

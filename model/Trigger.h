@@ -29,9 +29,9 @@ class tTrigger : public tSObject {
   // The texts first and the byte-sized fields together keep a node small;
   // an event set holds a great many of them, most of them leaves, whose
   // Conditions take no more than a pointer.
-  std::unique_ptr<tTriggerCollection> Conditions;  // present exactly for logical kinds
-  tCompactText Country;                            // upper-cased
-  tCompactText Country2;                           // upper-cased
+  tTriggerCollection Conditions;  // empty for every kind but the logical ones
+  tCompactText Country;           // upper-cased
+  tCompactText Country2;          // upper-cased
   tCompactText Ident;
   int32_t Number = 0;
   int32_t Province = 0;

@@ -2,8 +2,6 @@
 // Walking a trigger tree without recursion: trees may nest deeper than the
 // call stack allows.
 
-#include <memory>
-
 #include "model/SmallStack.h"
 #include "model/Trigger.h"
 
@@ -21,10 +19,10 @@ const tTrigger* FindTriggerNode(const tTrigger& root, Test test) {
     const tTrigger* End;
   };
   auto levelOf = [](const tTriggerCollection& conditions) {
-    return Level{std::to_address(conditions.begin()), std::to_address(conditions.end())};
+    return Level{conditions.begin(), conditions.end()};
   };
   tSmallStack<Level, 32> levels;
-  if (root.Conditions) levels.Push(levelOf(*root.Conditions));
+  if (root.Conditions.Count() > 0) levels.Push(levelOf(root.Conditions));
   while (!levels.Empty()) {
     Level& level = levels.Top();
     if (level.Next == level.End) {
@@ -33,7 +31,7 @@ const tTrigger* FindTriggerNode(const tTrigger& root, Test test) {
     }
     const tTrigger& node = *level.Next++;
     if (test(node)) return &node;
-    if (node.Conditions) levels.Push(levelOf(*node.Conditions));
+    if (node.Conditions.Count() > 0) levels.Push(levelOf(node.Conditions));
   }
   return nullptr;
 }

@@ -222,10 +222,11 @@ void tTrigger::BuildConditions(const tBlock& block) {
 // The condition lists below are taken out of their nodes onto a work list
 // and freed one by one, each holding nodes whose lists are already empty. A
 // list's nodes are asked for as it joins the work list, so that they are on
-// their way while the nodes before it are looked at.
+// their way while the nodes before it are looked at. A list is one pointer,
+// so room for 32 in place costs little, and a wide tree rarely needs more.
 tTrigger::~tTrigger() {
   if (Conditions.Count() == 0) return;
-  tSmallStack<tTriggerCollection, 8> work;
+  tSmallStack<tTriggerCollection, 32> work;
   work.Push(Conditions.TakeAll());
   while (!work.Empty()) {
     tTriggerCollection nodes = work.Pop();

@@ -19,7 +19,11 @@ namespace {
 // number of events.
 class tEventGathering {
  public:
-  explicit tEventGathering(tEventCollection& events) : events_(events) {}
+  // Room for as many events as the set holds, taken once: growing would copy
+  // the list and leave its old room behind, fresh pages of a big mod.
+  explicit tEventGathering(tEventCollection& events) : events_(events) {
+    pending_.reserve(MaxCollectionSize);
+  }
 
   // The first event read with an id stays; a later one is freed.
   void Add(std::unique_ptr<tEvent> event) {
@@ -30,22 +34,29 @@ class tEventGathering {
       events_.Insert(event);
     }
     ids_.insert(event->Id);
-    pending_.push_back(std::move(event));
+    pending_.push_back({event->Id, std::move(event)});
   }
   std::size_t Count() const { return ids_.size(); }
 
-  // Moves the gathered events into the set.
+  // Moves the gathered events into the set. The set is empty until then (it
+  // is settled once, at the end or when it overflows), so in id order each
+  // event is appended, with no search.
   void Settle() {
     std::sort(pending_.begin(), pending_.end(),
-              [](const auto& a, const auto& b) { return a->Id < b->Id; });
-    for (std::unique_ptr<tEvent>& event : pending_) events_.Insert(event);
+              [](const tPending& a, const tPending& b) { return a.Id < b.Id; });
+    for (tPending& pending : pending_) events_.InsertAt(events_.Count(), std::move(pending.Event));
     pending_.clear();
   }
 
  private:
+  // The id beside the event, so that sorting reads no event.
+  struct tPending {
+    int32_t Id;
+    std::unique_ptr<tEvent> Event;
+  };
   tEventCollection& events_;
-  std::vector<std::unique_ptr<tEvent>> pending_;  // ids distinct, none in events_ yet
-  std::unordered_set<int32_t> ids_;               // of events_ and pending_
+  std::vector<tPending> pending_;    // ids distinct, none in events_ yet
+  std::unordered_set<int32_t> ids_;  // of events_ and pending_
 };
 
 bool HasTxtExtension(const std::string& name) {

@@ -95,6 +95,13 @@ void tStream::ReadToEnd(std::string& out) {
   }
 }
 
+std::string_view tStream::Take() {
+  if (ElemSize > 1) Error(-7, 0);
+  std::string_view window = Window();
+  Skip(window.size());
+  return window;
+}
+
 tDosStream::tDosStream(const std::string& fileName) : fileName_(platform::AbsolutePath(fileName)) {
   // Opened by the name given: the full path may be too long for the system.
   handle_ = platform::OpenSharedRead(fileName);

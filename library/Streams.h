@@ -25,10 +25,15 @@ class tStream : public tSObject {
   // Appends every byte from the current position to the end of the stream,
   // as far as the stream reaches while it is read.
   void ReadToEnd(std::string& out);
+  // The bytes at hand from the current position, consumed: at least one
+  // unless the stream is at its end. A reader that cuts many lines from them
+  // asks the stream once per buffer instead of once per line.
+  std::string_view Take();
 
  protected:
   // The bytes from the current position that are at hand without waiting,
-  // at least one unless the stream is at its end; Skip consumes them.
+  // at least one unless the stream is at its end; Skip consumes them. They
+  // stay readable until the stream is read or moved again.
   virtual std::string_view Window() = 0;
   virtual void Skip(std::size_t count) = 0;
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
@@ -50,7 +51,7 @@ bool IsLowerAscii(std::string_view word, const char* readable) {
 
 // The word lower-cased where it stands: text is the parser's own copy of the
 // word's line, and a key's bytes are read by nothing but the key.
-std::string_view LowerInPlace(std::string_view word, std::string& text) {
+std::string_view LowerInPlace(std::string_view word, std::span<char> text) {
   if (IsLowerAscii(word, text.data() + text.size())) return word;
   const std::array<char, 256>& lower = LowerCaseTable();
   char* at = text.data() + (word.data() - text.data());
@@ -90,19 +91,12 @@ void tFileParser::DropBlocks() {
   file_->DropLists();
   // The current element and the elements still pending are on the current
   // line; every line before it held only blocks that are gone now.
-  DropOldLines(1);
-}
-
-void tFileParser::DropOldLines(std::size_t keep) {
-  while (lines_.size() > keep) {
-    spareLines_.push_back(std::move(lines_.front()));
-    lines_.pop_front();
-  }
+  if (lines_) lines_->DropOld();
 }
 
 bool tFileParser::ReadHead() {
   reading_.push_back({.File = &file_->FileName(),
-                      .Key = LowerInPlace(curText_, *lineOwner_),
+                      .Key = LowerInPlace(curText_, line_),
                       .Value = {},
                       .Children = nullptr,
                       .Line = lineNo_,

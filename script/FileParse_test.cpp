@@ -9,6 +9,7 @@
 #include "library/Errors.h"
 #include "library/Streams.h"
 #include "script/ScriptFileTest.h"
+#include "script/StreamLines.h"
 
 namespace {
 
@@ -247,6 +248,8 @@ Outcome Visit(const std::string& path, std::size_t wholeTreeLimit) {
 TEST_F(FileParseTest, VisitBlocksSeesTheBlocksParseBlockFileBuilds) {
   std::string full;
   for (int i = 0; i < MaxCollectionSize; ++i) full += "k = v\r\n";
+  std::string spanning;
+  for (int i = 0; i < 12000; ++i) spanning += "Bb = " + std::to_string(i) + "\r\n";
   struct Case {
     std::string script;
     // For a file that fails: a file of the blocks visited before the failure.
@@ -269,6 +272,16 @@ TEST_F(FileParseTest, VisitBlocksSeesTheBlocksParseBlockFileBuilds) {
       // two fills of it.
       {"a = { " + std::string(70000, 'x') + " = y }\r\nb = c"},
       {std::string(tDosStream::BufferSize - 1, ' ') + "\r\na = b"},
+      // Lines copied into the reader's chunks: a line that fills one
+      // exactly, a line longer than one after short lines, a block whose
+      // lines span several, a CR at a chunk's last byte; keys are
+      // lower-cased in their copies.
+      {"A = " + std::string(tStreamLines::kChunkSize - 5, 'x') + "\r\nB = c"},
+      {"a = b\r\nC = d\r\n" + std::string(tStreamLines::kChunkSize / 2, ' ') +
+       "\r\nE = " + std::string(tStreamLines::kChunkSize + 10, 'y') + "\r\nF = g"},
+      {"A = {\r\n" + spanning + "}\r\nH = i"},
+      {"A = " + std::string(tStreamLines::kChunkSize - 6, 'x') + "\r\r\nB = c\r\n" +
+       std::string(tStreamLines::kChunkSize - 7, ' ') + "D = e\r\r\nF = g"},
       // Errors after complete top-level blocks. A block is complete once the
       // element after it has been read: a line that fails to be cut keeps
       // the block before it from being visited.

@@ -10,9 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "library/Streams.h"
 #include "script/Block.h"
 #include "script/BlockFile.h"
+#include "script/StreamLines.h"
 
 // The element codes; messages show them as numbers.
 namespace ElemKind {
@@ -65,7 +66,7 @@ class tFileParser : public tSObject {
   // later are counted on from them, so the top level still holds at most the
   // collection limit.
   void DropBlocks();
-  bool ReadsWhole() const { return stream_ == nullptr; }
+  bool ReadsWhole() const { return lines_ == nullptr; }
 
   const std::string& FileName() const { return file_->FileName(); }
   int32_t LineNo() const { return lineNo_; }
@@ -75,10 +76,6 @@ class tFileParser : public tSObject {
  private:
   void Tokenize();
   bool MoreLines();
-  // The next line of the stream, kept in lines_.
-  std::string_view ReadStreamLine();
-  // Moves the oldest lines to the spares until keep lines are left.
-  void DropOldLines(std::size_t keep);
   // The key of a block, its "=" and its value or opening brace; true when a
   // list was opened and is still to be read.
   bool ReadHead();
@@ -92,14 +89,11 @@ class tFileParser : public tSObject {
   // A file read whole: its bytes, and where the next line starts.
   std::string_view text_;
   std::size_t nextLine_ = 0;
-  // A file read line by line: its stream, and the lines read since the
-  // blocks were last dropped; the last one is the current line.
-  std::unique_ptr<tDosStream> stream_;
-  std::deque<std::string> lines_;
-  // Dropped lines, whose room the next lines take over, so that reading a
-  // line seldom allocates.
-  std::vector<std::string> spareLines_;
-  std::string* lineOwner_ = nullptr;  // holds the current line, where keys are lower-cased
+  // A file read line by line: its lines since the blocks were last dropped.
+  std::unique_ptr<tStreamLines> lines_;
+  // The parser's own copy of the current line, where keys are lower-cased;
+  // of a file read whole, its whole text.
+  std::span<char> line_;
   // The elements of the current line not yet consumed, kept as the rest of
   // the line. The whole line was cut once when it was read, so the rest is
   // known to cut cleanly, and a line of megabytes needs no element storage.

@@ -32,7 +32,7 @@ constexpr std::array<tWordByte, 256> kWordBytes = MakeWordBytes();
 
 // The line that starts at pos, with pos moved past it and its line end: an
 // LF, with a CR right before it taken as part of the line end. A lone CR
-// stays in the line. tStream::ReadLine ends lines alike.
+// stays in the line. tStream::ReadLine and tStreamLines end lines alike.
 std::string_view CutLine(std::string_view text, std::size_t& pos) {
   const std::size_t start = pos;
   const void* found = std::memchr(text.data() + start, '\n', text.size() - start);
@@ -117,13 +117,14 @@ bool CutsCleanly(std::string_view rest) {
 }  // namespace
 
 tFileParser::tFileParser(std::string fileName, const std::string& path, std::size_t wholeTextLimit)
-    : file_(std::make_unique<tBlockFile>(std::move(fileName))),
-      stream_(std::make_unique<tDosStream>(path)) {
-  if (static_cast<uint64_t>(stream_->GetSize()) <= wholeTextLimit) {
-    stream_->ReadToEnd(file_->text_);
-    stream_.reset();
+    : file_(std::make_unique<tBlockFile>(std::move(fileName))) {
+  auto stream = std::make_unique<tDosStream>(path);
+  if (static_cast<uint64_t>(stream->GetSize()) <= wholeTextLimit) {
+    stream->ReadToEnd(file_->text_);
     text_ = file_->text_;
-    lineOwner_ = &file_->text_;
+    line_ = file_->text_;
+  } else {
+    lines_ = std::make_unique<tStreamLines>(std::move(stream));
   }
   Next();
 }
@@ -132,7 +133,7 @@ tFileParser::tFileParser(std::string fileName, std::string text, FromText)
     : file_(std::make_unique<tBlockFile>(std::move(fileName))) {
   file_->text_ = std::move(text);
   text_ = file_->text_;
-  lineOwner_ = &file_->text_;
+  line_ = file_->text_;
   Next();
 }
 
@@ -153,23 +154,18 @@ void tFileParser::Next() {
 }
 
 bool tFileParser::MoreLines() {
-  return stream_ ? stream_->GetPos() < stream_->GetSize() : nextLine_ < text_.size();
-}
-
-std::string_view tFileParser::ReadStreamLine() {
-  std::string& line = lines_.emplace_back();
-  if (!spareLines_.empty()) {
-    line.swap(spareLines_.back());
-    spareLines_.pop_back();
-  }
-  stream_->ReadLine(line);
-  lineOwner_ = &line;
-  return line;
+  return lines_ ? lines_->More() : nextLine_ < text_.size();
 }
 
 void tFileParser::Tokenize() {
   while (pending_.empty() && MoreLines()) {
-    std::string_view line = stream_ ? ReadStreamLine() : CutLine(text_, nextLine_);
+    std::string_view line;
+    if (lines_) {
+      line_ = lines_->Next();
+      line = {line_.data(), line_.size()};
+    } else {
+      line = CutLine(text_, nextLine_);
+    }
     ++lineNo_;
     pending_ = Significant(line);
     if (!CutsCleanly(pending_)) {

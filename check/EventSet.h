@@ -1,8 +1,9 @@
 #pragma once
 // The event set of a run and the set of its known event ids.
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "library/Collections.h"
 #include "model/Event.h"
@@ -17,6 +18,20 @@ class tEventCollection : public tSortedCollection<tEvent, int32_t> {
   }
 };
 
+// The position of id among ids (ascending, distinct), or -1. Each step of
+// the binary search halves the range by a select, not a branch: the ids the
+// rules look up come in no order, and a branch would be mispredicted at
+// every other step.
+inline int PositionOfId(std::span<const int32_t> ids, int32_t id) {
+  if (ids.empty()) return -1;
+  const int32_t* first = ids.data();
+  for (std::size_t count = ids.size(); count > 1; count -= count / 2)
+    first = first[count / 2] < id ? first + count / 2 : first;
+  first += *first < id;  // the first id not below id, or the end
+  return first != ids.data() + ids.size() && *first == id ? static_cast<int>(first - ids.data())
+                                                          : -1;
+}
+
 // Every id of the event set once, ascending (the order of the set), so that
 // membership is a binary search.
 class tKnownIds : public tTempCollection<int32_t> {
@@ -25,5 +40,5 @@ class tKnownIds : public tTempCollection<int32_t> {
       : tTempCollection(events.Count(), 1) {
     for (const tEvent& event : events) Insert(event.Id);
   }
-  bool Contains(int32_t id) const { return std::binary_search(begin(), end(), id); }
+  bool Contains(int32_t id) const { return PositionOfId(std::span(begin(), end()), id) >= 0; }
 };

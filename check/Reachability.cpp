@@ -23,10 +23,7 @@ class EventIndex {
   int Count() const { return static_cast<int>(events_.size()); }
   const tEvent& At(int position) const { return *events_[position]; }
   // The position of the event with this id, or -1.
-  int Find(int32_t id) const {
-    auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
-    return at != ids_.end() && *at == id ? static_cast<int>(at - ids_.begin()) : -1;
-  }
+  int Find(int32_t id) const { return PositionOfId(ids_, id); }
 
  private:
   std::vector<const tEvent*> events_;

@@ -255,25 +255,36 @@ bool IsDirectory(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::string CurrentDirectory() {
-  // The size asked for includes the terminating zero; the copy's length does not.
+namespace {
+
+// The text a system call copies into a buffer of the size given, with no
+// fixed limit: call(buffer, size) gives the length copied, or, when the
+// buffer is too small, the size needed, which includes the terminating zero
+// (the length does not); 0 when the call failed, and then failed.
+template <class Call>
+std::string GrowingText(Call call, std::string failed) {
   for (DWORD size = MAX_PATH;;) {
     std::string buffer(size, '\0');
-    DWORD length = ::GetCurrentDirectoryA(size, buffer.data());
-    if (length == 0) return Failed(std::string("."));
+    DWORD length = call(buffer.data(), size);
+    if (length == 0) return Failed(std::move(failed));
     if (length < size) return buffer.substr(0, length);
     size = length;
   }
 }
 
+}  // namespace
+
+std::string CurrentDirectory() {
+  return GrowingText(
+      [](char* buffer, DWORD size) { return ::GetCurrentDirectoryA(size, buffer); }, ".");
+}
+
 std::string AbsolutePath(const std::string& name) {
-  for (DWORD size = MAX_PATH;;) {
-    std::string buffer(size, '\0');
-    DWORD length = ::GetFullPathNameA(name.c_str(), size, buffer.data(), nullptr);
-    if (length == 0) return Failed(name);
-    if (length < size) return buffer.substr(0, length);
-    size = length;
-  }
+  return GrowingText(
+      [&](char* buffer, DWORD size) {
+        return ::GetFullPathNameA(name.c_str(), size, buffer, nullptr);
+      },
+      name);
 }
 
 char PathSeparator() { return '\\'; }
@@ -588,17 +599,34 @@ std::string CommandLineWord(const std::string& word) {
   return quoted + "\"";
 }
 
+// The program file of a command, looked for in the folders of the PATH
+// alone: the system's own search would try the current folder first, and a
+// run's current folder is a mod's, whose files are not ours to start. Empty
+// when it is not there.
+std::string FindOnPath(const std::string& name) {
+  const std::string path = GrowingText(
+      [](char* buffer, DWORD size) { return ::GetEnvironmentVariableA("PATH", buffer, size); },
+      "");
+  if (path.empty()) return {};
+  return GrowingText(
+      [&](char* buffer, DWORD size) {
+        return ::SearchPathA(path.c_str(), name.c_str(), ".exe", size, buffer, nullptr);
+      },
+      "");
+}
+
 }  // namespace
 
 int RunCommand(const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;
+  const std::string program = FindOnPath(argv[0]);
+  if (program.empty()) return Failed(-1);
   std::string commandLine;
   for (const std::string& arg : argv) commandLine += (commandLine.empty() ? "" : " ") + CommandLineWord(arg);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  // The system looks for the program on the PATH, as for a command.
-  if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+  if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &started))
     return Failed(-1);
   ::CloseHandle(started.hThread);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "library/Platform.h"
 #include "tests/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +100,20 @@ TEST(Graph, WithoutDotNoPictureIsWritten) {
                             ": Graphviz's dot is not on the PATH\n");
   EXPECT_FALSE(fs::exists(dir.Path() / "graph.svg"));
   EXPECT_FALSE(fs::exists(dir.Path() / "graph.svg.dot.tmp"));
+}
+
+// dot is looked for on the PATH alone: a program of that name in the mod's
+// folder, where the checker runs, is never started. A copy of the checker
+// stands in for it here (it would exit 0 on -V).
+TEST(Graph, AProgramInTheCurrentFolderIsNotStarted) {
+  TempDir dir;
+  const fs::path program = EVCHECK_BINARY;
+  fs::copy_file(program, dir.Path() / ("evcheck-probe" + program.extension().string()));
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.Path());
+  const int code = platform::RunCommand({"evcheck-probe", "-V"});
+  fs::current_path(before);
+  EXPECT_EQ(code, -1);
 }
 
 TEST(Graph, ARunEndedByAnErrorDrawsNoGraph) {

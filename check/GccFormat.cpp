@@ -6,7 +6,8 @@ std::string GccDocument(const tFindingList& list) {
   std::string out;
   for (const tFinding& finding : list.Findings()) {
     // A finding about no file is the program's own, as compilers name themselves.
-    // A file name is the mod's text: its controls must not reach the terminal.
+    // File names and messages hold the mod's text: its controls must not
+    // reach the terminal.
     out += finding.File.empty() ? std::string("evcheck") : Printable(finding.File);
     if (!finding.File.empty() && finding.Line > 0) {
       out += ':';
@@ -14,7 +15,7 @@ std::string GccDocument(const tFindingList& list) {
     }
     out += ": ";
     out += SeverityName(finding.Rule->Severity);
-    out += ": " + finding.Message + " [" + std::string(finding.Rule->Text->Id) + "]\n";
+    out += ": " + Printable(finding.Message) + " [" + std::string(finding.Rule->Text->Id) + "]\n";
   }
   return out;
 }

@@ -177,11 +177,13 @@ void LogWithoutReport(const fs::path& dir) {
   EXPECT_EQ(log.find(Ru<"Всего событий">()), std::string::npos) << "the report went into the log";
 }
 
-// The mod with an event file whose name and text hold terminal controls.
+// The mod with an event file whose name and text hold terminal controls: a
+// faulty value, and a text key that text.csv lacks.
 fs::path ModWithControls(const fs::path& dir) {
   Mod(dir);
   WriteBytes(dir / "Events" / "b\x1b[2J.txt",
-             "event = {\r\n  id = 9\r\n  random = x\x1b]0;owned\x07\x1b[2J\r\n}\r\n");
+             "event = {\r\n  id = 9\r\n  random = x\x1b]0;owned\x07\x1b[2J\r\n}\r\n"
+             "event = {\r\n  id = 10\r\n  random = yes\r\n  desc = k\x1b[2J\r\n}\r\n");
   return dir;
 }
 
@@ -281,6 +283,7 @@ const HostileCase kHostileCases[] = {
      "", 0,
      [](const fs::path&, const Outcome& run, const Outcome&) {
        EXPECT_NE(run.Output.find("Events/b?[2J.txt:3:"), std::string::npos) << run.Output;
+       EXPECT_NE(run.Output.find("k?[2J"), std::string::npos) << run.Output;
        ExpectNoControls(run.Output);
      }},
     {"current folder longer than the system's limit", DeepFolder, ">{out} 2>{err}", "", 1,

@@ -2,12 +2,13 @@
 
 #include <charconv>
 
+#include "check/StructureRules.h"
 #include "model/TriggerWalk.h"
 
 namespace {
 
 // The sections whose element can be found again, by index of Sections().
-enum Section : std::size_t {
+enum class Section : std::size_t {
   TestsUnknownEvent = 2,
   TriggersUnknownEvent = 3,
   RevoltWithReligionChange = 12,
@@ -56,18 +57,6 @@ int32_t ChoiceLine(const tEvent& event, Test test) {
   return event.Line;
 }
 
-bool HasCommand(const tAction& action, CommandKind kind) {
-  for (const tCommand& command : action.Commands)
-    if (command.Kind == kind) return true;
-  return false;
-}
-
-bool HasCondition(const tTrigger& node, TriggerKind kind) {
-  for (const tTrigger& condition : node.Conditions)
-    if (condition.Kind == kind) return true;
-  return false;
-}
-
 bool IsEventTest(const tTrigger& node, int32_t id) {
   return node.Kind == TriggerKind::Event && node.Number == id;
 }
@@ -75,35 +64,32 @@ bool IsEventTest(const tTrigger& node, int32_t id) {
 }  // namespace
 
 int32_t HitLine(std::size_t section, const tEvent& event, std::string_view detail) {
-  switch (section) {
-    case TestsUnknownEvent:
+  switch (static_cast<Section>(section)) {
+    case Section::TestsUnknownEvent:
       return NodeLine(event,
                       [id = FirstId(detail)](const tTrigger& n) { return IsEventTest(n, id); });
-    case TriggersUnknownEvent:
+    case Section::TriggersUnknownEvent:
       return CommandLine(event, [id = FirstId(detail)](const tCommand& c) {
         return c.Kind == CommandKind::Trigger && c.Number == id;
       });
-    case RevoltWithReligionChange:
-      return ChoiceLine(event, [](const tAction& a) {
-        return HasCommand(a, CommandKind::Religion) && HasCommand(a, CommandKind::ReligiousRevolt);
-      });
-    case CountryWithItself:
+    case Section::RevoltWithReligionChange:
+      return ChoiceLine(event, ChangesReligionWithRevolt);
+    case Section::CountryWithItself:
       return CommandLine(event, [&](const tCommand& c) { return c.Country == event.Country; });
-    case TestsOwnExistence:
+    case Section::TestsOwnExistence:
       return NodeLine(event, [&](const tTrigger& n) {
         return n.Kind == TriggerKind::Exists && n.Country == event.Country;
       });
-    case TestsOwnEvent:
+    case Section::TestsOwnEvent:
       return NodeLine(event, [&](const tTrigger& n) { return IsEventTest(n, event.Id); });
-    case TriggersItself:
+    case Section::TriggersItself:
       return CommandLine(event, [&](const tCommand& c) {
         return (c.Kind == CommandKind::Trigger || c.Kind == CommandKind::SleepEvent) &&
                c.Number == event.Id;
       });
-    case OperatesOnNewCountry:
-      return ChoiceLine(event,
-                        [](const tAction& a) { return HasCommand(a, CommandKind::Independence); });
-    case UnknownCountry: {
+    case Section::OperatesOnNewCountry:
+      return ChoiceLine(event, CommandsNewCountry);
+    case Section::UnknownCountry: {
       // The tags are listed in the order the rule looks at them: the
       // event's own, those of the trigger, those of the commands.
       std::string_view tag = FirstItem(detail);
@@ -112,22 +98,12 @@ int32_t HitLine(std::size_t section, const tEvent& event, std::string_view detai
       if (const tTrigger* node = FindTriggerNode(event.Trigger.get(), namesTag)) return node->Line;
       return CommandLine(event, [&](const tCommand& c) { return c.Country == tag; });
     }
-    case SingleOperandAndOr:
-      return NodeLine(event, [](const tTrigger& n) {
-        return (n.Kind == TriggerKind::And || n.Kind == TriggerKind::Or) &&
-               n.Conditions.Count() < 2;
-      });
-    case RedundantOrUnderNot:
-      return NodeLine(event, [](const tTrigger& n) {
-        return n.Kind == TriggerKind::Not && n.Conditions.Count() == 1 &&
-               n.Conditions.ItemAt(0)->Kind == TriggerKind::Or;
-      });
-    case NestedSameBrackets:
-      return NodeLine(event, [](const tTrigger& n) {
-        if (n.Kind == TriggerKind::Trigger || n.Kind == TriggerKind::And)
-          return HasCondition(n, TriggerKind::And);
-        return n.Kind == TriggerKind::Or && HasCondition(n, TriggerKind::Or);
-      });
+    case Section::SingleOperandAndOr:
+      return NodeLine(event, HasSingleOperand);
+    case Section::RedundantOrUnderNot:
+      return NodeLine(event, IsNotOverOr);
+    case Section::NestedSameBrackets:
+      return NodeLine(event, NestsSameBracket);
     default:
       return event.Line;
   }

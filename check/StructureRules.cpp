@@ -29,15 +29,44 @@ bool HasConditionOfKind(const tTrigger& node, TriggerKind kind) {
 
 }  // namespace
 
+bool ChangesReligionWithRevolt(const tAction& choice) {
+  return Holds(choice, CommandKind::Religion) && Holds(choice, CommandKind::ReligiousRevolt);
+}
+
+bool CommandsNewCountry(const tAction& choice) {
+  const tCompactText* tag = NewCountryOf(choice);
+  return tag != nullptr && !tag->empty() && OperatesOn(choice, *tag);
+}
+
+bool HasSingleOperand(const tTrigger& node) {
+  bool andOr = node.Kind == TriggerKind::And || node.Kind == TriggerKind::Or;
+  return andOr && node.Conditions.Count() < 2;
+}
+
+bool IsNotOverOr(const tTrigger& node) {
+  return node.Kind == TriggerKind::Not && node.Conditions.Count() == 1 &&
+         node.Conditions.ItemAt(0)->Kind == TriggerKind::Or;
+}
+
+bool NestsSameBracket(const tTrigger& node) {
+  switch (node.Kind) {
+    case TriggerKind::Trigger:
+    case TriggerKind::And:
+      return HasConditionOfKind(node, TriggerKind::And);
+    case TriggerKind::Or:
+      return HasConditionOfKind(node, TriggerKind::Or);
+    default:
+      return false;
+  }
+}
+
 bool ParameterRepeated(const tEvent& event, const RuleContext& context, std::string&) {
   return (event.RepeatFlags & context.RepeatMask) != 0;
 }
 
 bool RevoltWithReligionChange(const tEvent& event, const RuleContext&, std::string&) {
   for (const tAction* action : event.Actions())
-    if (action != nullptr && Holds(*action, CommandKind::Religion) &&
-        Holds(*action, CommandKind::ReligiousRevolt))
-      return true;
+    if (action != nullptr && ChangesReligionWithRevolt(*action)) return true;
   return false;
 }
 
@@ -50,38 +79,19 @@ bool CountryWithItself(const tEvent& event, const RuleContext&, std::string&) {
 bool OperationsWithNewCountry(const tEvent& event, const RuleContext&, std::string&) {
   // A choice that creates no country says nothing about the later choices,
   // so it is passed over rather than ending the search.
-  for (const tAction* action : event.Actions()) {
-    if (action == nullptr) continue;
-    const tCompactText* tag = NewCountryOf(*action);
-    if (tag != nullptr && !tag->empty() && OperatesOn(*action, *tag)) return true;
-  }
+  for (const tAction* action : event.Actions())
+    if (action != nullptr && CommandsNewCountry(*action)) return true;
   return false;
 }
 
 bool SingleOperandAndOr(const tEvent& event, const RuleContext&, std::string&) {
-  return AnyTriggerNode(event, [](const tTrigger& node) {
-    bool andOr = node.Kind == TriggerKind::And || node.Kind == TriggerKind::Or;
-    return andOr && node.Conditions.Count() < 2;
-  });
+  return AnyTriggerNode(event, HasSingleOperand);
 }
 
 bool RedundantOrUnderNot(const tEvent& event, const RuleContext&, std::string&) {
-  return AnyTriggerNode(event, [](const tTrigger& node) {
-    return node.Kind == TriggerKind::Not && node.Conditions.Count() == 1 &&
-           node.Conditions.ItemAt(0)->Kind == TriggerKind::Or;
-  });
+  return AnyTriggerNode(event, IsNotOverOr);
 }
 
 bool NestedSameBrackets(const tEvent& event, const RuleContext&, std::string&) {
-  return AnyTriggerNode(event, [](const tTrigger& node) {
-    switch (node.Kind) {
-      case TriggerKind::Trigger:
-      case TriggerKind::And:
-        return HasConditionOfKind(node, TriggerKind::And);
-      case TriggerKind::Or:
-        return HasConditionOfKind(node, TriggerKind::Or);
-      default:
-        return false;
-    }
-  });
+  return AnyTriggerNode(event, NestsSameBracket);
 }

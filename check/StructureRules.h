@@ -5,6 +5,15 @@
 
 #include "check/SectionRules.h"
 
+// The choice or trigger node that breaks a rule below, so that a finding
+// can point at it.
+bool ChangesReligionWithRevolt(const tAction& choice);
+// The choice creates a country with "independence" and gives it further commands.
+bool CommandsNewCountry(const tAction& choice);
+bool HasSingleOperand(const tTrigger& node);
+bool IsNotOverOr(const tTrigger& node);
+bool NestsSameBracket(const tTrigger& node);
+
 // RepeatFlags has the bit of context.RepeatMask set.
 bool ParameterRepeated(const tEvent& event, const RuleContext& context, std::string& detail);
 // One choice both changes the religion and raises a religious revolt.

@@ -1,7 +1,6 @@
 #include "check/Program.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "check/EventGraph.h"

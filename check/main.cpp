@@ -14,7 +14,6 @@
 #include "check/Program.h"
 #include "library/Console.h"
 #include "library/Errors.h"
-#include "library/FileInfo.h"
 #include "library/HMemTest.h"
 #include "library/LogPrint.h"
 #include "library/Platform.h"

@@ -28,7 +28,9 @@ struct CaseTables {
 
 constexpr CaseTables kCase;
 
-std::string MapBytes(std::string_view text, const unsigned char (&table)[256]) {
+// Each byte replaced by its entry in table (256 entries).
+template <class Table>
+std::string MapBytes(std::string_view text, const Table& table) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
   return out;
@@ -98,9 +100,7 @@ std::string Cp1251ToCp866(std::string_view cp1251) {
           OrQuestionMark(Cp866FromUnicode(Cp1251ToUnicode(static_cast<unsigned char>(b)))));
     return table;
   }();
-  std::string out(cp1251);
-  for (char& c : out) c = static_cast<char>(kTable[static_cast<unsigned char>(c)]);
-  return out;
+  return MapBytes(cp1251, kTable);
 }
 
 unsigned char UpperChar866(unsigned char c) { return kCase.upper[c]; }

@@ -39,10 +39,6 @@ constexpr int SpecifiersBefore(std::string_view format, std::size_t end) {
 
 }  // namespace messages_detail
 
-constexpr int SpecifierCount(std::string_view format) {
-  return messages_detail::SpecifiersBefore(format, format.size());
-}
-
 // Where a message keeps the position of its script place: the file name
 // argument of an inline "Файл "%s", строка %d" (the line follows it), or the
 // last argument when the message ends with a ready position text (". %s").

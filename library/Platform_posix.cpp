@@ -69,6 +69,20 @@ FileHandle OpenRegularFile(const std::string& path, int flags) {
   return file;
 }
 
+// Writes every byte, going on after a signal; 0, or the system's error code
+// (EIO for a write that took nothing). Safe in a signal handler.
+int32_t WriteAll(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    ssize_t n = ::write(fd, bytes, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    bytes += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace
 
 FileHandle OpenSharedRead(const std::string& path) { return OpenRegularFile(path, O_RDONLY); }
@@ -106,14 +120,9 @@ int64_t ReadFile(FileHandle file, void* buffer, std::size_t count) {
 }
 
 bool WriteFile(FileHandle file, const void* buffer, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(file, static_cast<const char*>(buffer) + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (Checked(n) <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  int32_t error = WriteAll(file, static_cast<const char*>(buffer), count);
+  if (error != 0) lastOsError = error;
+  return error == 0;
 }
 
 int64_t SeekFile(FileHandle file, int64_t position) {
@@ -244,22 +253,6 @@ void OpenClosedStandardStreams() {
     }
   }
 }
-
-namespace {
-
-int32_t WriteAll(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    ssize_t n = ::write(fd, bytes, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-}  // namespace
 
 int32_t WriteStdout(const char* bytes, std::size_t count) {
   return WriteAll(STDOUT_FILENO, bytes, count);

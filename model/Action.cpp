@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "library/Cp866.h"
 #include "library/Errors.h"
 #include "model/ModelMessages.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 
 #include "library/Collections.h"
 #include "library/CompactText.h"

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "library/Cp866.h"
 #include "library/Errors.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <span>
 
-#include "library/Cp866.h"
 #include "library/Errors.h"
 #include "script/FileParser.h"
 #include "script/LowerCase.h"
@@ -86,12 +85,13 @@ std::unique_ptr<tBlockFile> tFileParser::TakeBlocks() {
 }
 
 void tFileParser::DropBlocks() {
+  if (!lines_) return;
   droppedTop_ += reading_.size();
   reading_.clear();
   file_->DropLists();
   // The current element and the elements still pending are on the current
   // line; every line before it held only blocks that are gone now.
-  if (lines_) lines_->DropOld();
+  lines_->DropOld();
 }
 
 bool tFileParser::ReadHead() {

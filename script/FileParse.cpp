@@ -27,8 +27,6 @@ void VisitBlocks(const std::string& fileName, const std::string& path,
   tFileParser parser(fileName, path, wholeTreeLimit);
   while (parser.ReadBlock()) {
     visit(parser.LastBlock());
-    // The tree of a file read whole is small; keeping it costs less than
-    // freeing it a block at a time.
-    if (!parser.ReadsWhole()) parser.DropBlocks();
+    parser.DropBlocks();
   }
 }

@@ -19,7 +19,6 @@
 
 #include "library/Collections.h"
 #include "library/Messages.h"
-#include "library/Streams.h"
 #include "script/Block.h"
 #include "script/BlockFile.h"
 #include "script/StreamLines.h"
@@ -62,11 +61,12 @@ class tFileParser : public tSObject {
   // The top-level block the last successful ReadBlock read; it lives until
   // DropBlocks.
   const tBlock& LastBlock() const { return reading_.back(); }
-  // Between top-level blocks: drops every block read so far. The blocks read
-  // later are counted on from them, so the top level still holds at most the
-  // collection limit.
+  // Between top-level blocks of a file read line by line: drops every block
+  // read so far. The blocks read later are counted on from them, so the top
+  // level still holds at most the collection limit. A file read whole keeps
+  // its tree, which is small: keeping it costs less than freeing it a block
+  // at a time.
   void DropBlocks();
-  bool ReadsWhole() const { return lines_ == nullptr; }
 
   const std::string& FileName() const { return file_->FileName(); }
   int32_t LineNo() const { return lineNo_; }
@@ -86,8 +86,7 @@ class tFileParser : public tSObject {
   [[noreturn]] void Unexpected(const tMessage& expectation) const;
 
   std::unique_ptr<tBlockFile> file_;
-  // A file read whole: its bytes, and where the next line starts.
-  std::string_view text_;
+  // A file read whole (its bytes are file_->text_): where the next line starts.
   std::size_t nextLine_ = 0;
   // A file read line by line: its lines since the blocks were last dropped.
   std::unique_ptr<tStreamLines> lines_;
@@ -95,8 +94,9 @@ class tFileParser : public tSObject {
   // of a file read whole, its whole text.
   std::span<char> line_;
   // The elements of the current line not yet consumed, kept as the rest of
-  // the line. The whole line was cut once when it was read, so the rest is
-  // known to cut cleanly, and a line of megabytes needs no element storage.
+  // the line. The line was checked when it was read (only a quoted string
+  // can fail to cut), so the rest is known to cut cleanly, and a line of
+  // megabytes needs no element storage.
   std::string_view pending_;
   bool endPending_ = false;  // an end-of-file element follows pending_
   int32_t lineNo_ = 0;

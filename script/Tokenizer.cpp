@@ -1,7 +1,6 @@
 #include <array>
 #include <cstring>
 
-#include "library/Cp866.h"
 #include "library/Errors.h"
 #include "library/Streams.h"
 #include "script/FileParser.h"
@@ -121,7 +120,6 @@ tFileParser::tFileParser(std::string fileName, const std::string& path, std::siz
   auto stream = std::make_unique<tDosStream>(path);
   if (static_cast<uint64_t>(stream->GetSize()) <= wholeTextLimit) {
     stream->ReadToEnd(file_->text_);
-    text_ = file_->text_;
     line_ = file_->text_;
   } else {
     lines_ = std::make_unique<tStreamLines>(std::move(stream));
@@ -132,7 +130,6 @@ tFileParser::tFileParser(std::string fileName, const std::string& path, std::siz
 tFileParser::tFileParser(std::string fileName, std::string text, FromText)
     : file_(std::make_unique<tBlockFile>(std::move(fileName))) {
   file_->text_ = std::move(text);
-  text_ = file_->text_;
   line_ = file_->text_;
   Next();
 }
@@ -154,7 +151,7 @@ void tFileParser::Next() {
 }
 
 bool tFileParser::MoreLines() {
-  return lines_ ? lines_->More() : nextLine_ < text_.size();
+  return lines_ ? lines_->More() : nextLine_ < file_->text_.size();
 }
 
 void tFileParser::Tokenize() {
@@ -164,7 +161,7 @@ void tFileParser::Tokenize() {
       line_ = lines_->Next();
       line = {line_.data(), line_.size()};
     } else {
-      line = CutLine(text_, nextLine_);
+      line = CutLine(file_->text_, nextLine_);
     }
     ++lineNo_;
     pending_ = Significant(line);

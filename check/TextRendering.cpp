@@ -71,18 +71,8 @@ std::string tTextRendering::Word(const tMessage& text) const {
 
 std::string tTextRendering::Filled(const tMessage& text,
                                    std::initializer_list<FormatArg> scriptArgs) const {
-  std::vector<std::string> decoded;
-  decoded.reserve(scriptArgs.size());
-  std::vector<FormatArg> args;
-  for (const FormatArg& arg : scriptArgs) {
-    if (arg.IsNumber()) {
-      args.push_back(arg);
-    } else {
-      decoded.push_back(Script(arg.Text()));
-      args.emplace_back(decoded.back());
-    }
-  }
-  return Format(Word(text), args);
+  return FormatConverted(Word(text), scriptArgs,
+                         [this](std::string_view bytes) { return Script(bytes); });
 }
 
 std::string tTextRendering::Script(std::string_view bytes, bool cp866) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/CommandLine.h"
+#include "check/ErrorLines.h"
 #include "check/Program.h"
 #include "library/Console.h"
 #include "library/Errors.h"
@@ -89,16 +90,16 @@ int main(int argc, char** argv) {
   tOptions& options = line.Options;
   if (options.Help) {
     Print(std::string(HelpText()));
-    return ExitCodeAfterOutput(Console::Out(), 0);
+    return ExitCodeAfterOutput(Console::Out(), 0, tErrorLines(options));
   }
   if (options.Version) {
     Print(VersionText() + "\n");
-    return ExitCodeAfterOutput(Console::Out(), 0);
+    return ExitCodeAfterOutput(Console::Out(), 0, tErrorLines(options));
   }
   MakeAbsolute(options.Output);
   MakeAbsolute(options.Graph);
   // The run behaves as if started in the mod's folder: its run log goes there.
   if (!options.Folder.empty()) std::filesystem::current_path(options.Folder);
 
-  return ExitCodeAfterOutput(Console::Out(), RunUnits(options));
+  return ExitCodeAfterOutput(Console::Out(), RunUnits(options), tErrorLines(options));
 }

@@ -2,9 +2,6 @@
 
 #include <charconv>
 
-#include "library/Cp866.h"
-#include "library/Errors.h"
-#include "library/Format.h"
 #include "library/Platform.h"
 
 namespace {
@@ -49,14 +46,4 @@ void Console::Emit(std::string_view bytes) {
     memory_->append(bytes);
   else if (writeError_ == 0 && !bytes.empty())
     writeError_ = platform::WriteStdout(bytes.data(), bytes.size());
-}
-
-int ExitCodeAfterOutput(Console& console, int code) {
-  console.Flush();
-  if (console.WriteError() == 0) return code;
-  std::string line = Format(Ru<"Не удалось записать отчёт в стандартный вывод: %s">(),
-                            {OsErrorText(console.WriteError())});
-  line += Console::LineEnd;
-  platform::WriteStderr(line.data(), line.size());
-  return 1;
 }

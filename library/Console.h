@@ -35,8 +35,3 @@ class Console {
   std::string* memory_ = nullptr;  // standard output when null
   int32_t writeError_ = 0;
 };
-
-// When console output was lost, says so on standard error (one line, with
-// the system's reason) and gives exit code 1; otherwise gives code. Flushes
-// the console first.
-int ExitCodeAfterOutput(Console& console, int code);

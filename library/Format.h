@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class FormatArg {
  public:
@@ -41,6 +42,25 @@ class FormatArg {
 std::string Format(std::string_view format, std::span<const FormatArg> args);
 inline std::string Format(std::string_view format, std::initializer_list<FormatArg> args = {}) {
   return Format(format, std::span<const FormatArg>(args.begin(), args.size()));
+}
+
+// Format with every text argument first passed through convert (a change of
+// encoding, say); numbers are taken as they are.
+template <class tConvert>
+std::string FormatConverted(std::string_view format, std::initializer_list<FormatArg> args,
+                            const tConvert& convert) {
+  std::vector<std::string> converted;
+  converted.reserve(args.size());
+  std::vector<FormatArg> ready;
+  for (const FormatArg& arg : args) {
+    if (arg.IsNumber()) {
+      ready.push_back(arg);
+    } else {
+      converted.push_back(convert(arg.Text()));
+      ready.emplace_back(converted.back());
+    }
+  }
+  return Format(format, ready);
 }
 
 // Script text as the console and the log show it: every control character

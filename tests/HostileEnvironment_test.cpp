@@ -208,6 +208,18 @@ const HostileCase kHostileCases[] = {
        EXPECT_EQ(run.Errors, LostReportLine(ENOSPC));
        LogWithoutReport(dir);
      }},
+    // The machine formats complain in the language asked for, as UTF-8.
+    {"standard output full, English", Mod, "--format=json --lang=en >/dev/full 2>{err}", "", 1,
+     [](const fs::path&, const Outcome& run, const Outcome&) {
+       EXPECT_EQ(run.Errors,
+                 "evcheck: cannot write to standard output: " + platform::OsErrorMessage(ENOSPC) +
+                     " (code " + std::to_string(ENOSPC) + ")\n");
+     }},
+    {"standard output full, Russian text", Mod, "--format=text >/dev/full 2>{err}", "", 1,
+     [](const fs::path&, const Outcome& run, const Outcome&) {
+       const std::string line = Cp866ToUtf8(LostReportLine(ENOSPC));  // ends in CR LF
+       EXPECT_EQ(run.Errors, "evcheck: " + line.substr(0, line.size() - 2) + "\n");
+     }},
     {"standard input and error closed", Mod, "<&- >{out} 2>&-", "", 0,
      [](const fs::path& dir, const Outcome& run, const Outcome& normal) {
        SameReport(dir, run, normal);

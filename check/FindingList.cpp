@@ -63,7 +63,7 @@ void tFindingList::Summary(const tReachability& summary) {
 
 void tFindingList::SectionHit(std::size_t section, const tEvent& event, std::string_view detail) {
   const tSection& of = Sections()[section];
-  std::string shown = rendering_.Script(detail, of.DetailIsCp866);
+  std::string shown = rendering_.Script(detail);
   std::string message = rendering_.Word(*of.Text);
   if (!shown.empty()) message += " (" + shown + ")";
   AddEventFinding(sections_[section], *of.Text, event, HitLine(section, event, detail),

@@ -46,9 +46,9 @@ std::string_view Unquoted(std::string_view key) {
   return key;
 }
 
-// Keys are written in the game's ANSI code page; the report is code page 866.
+// Keys are listed as written, in the game's ANSI code page.
 void AppendTextKey(std::string_view key, std::string& detail) {
-  detail += Cp1251ToCp866(key);
+  detail += key;
   detail += ", ";
 }
 

@@ -182,7 +182,7 @@ TEST_F(ReferenceRulesTest, TextMissing) {
               true, "NO_A, "},
              {"an ANSI key is looked up as written",
               Event(1, "name = \xC8\xCC\xDF\ndesc = EVT_DESC"), false},
-             {"and shown in code page 866", Event(1, "name = \"\xC4\xC0\"\ndesc = EVT_DESC"), true,
-              Utf8ToCp866("\"ДА\"")},
+             {"and listed as written", Event(1, "name = \"\xC4\xC0\"\ndesc = EVT_DESC"), true,
+              "\"\xC4\xC0\""},
          });
 }

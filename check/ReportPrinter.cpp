@@ -5,6 +5,7 @@
 
 #include "check/CheckMessages.h"
 #include "check/Sections.h"
+#include "library/Cp866.h"
 #include "library/Format.h"
 
 namespace {
@@ -13,8 +14,8 @@ class tExactStyle : public tReportStyle {
  public:
   void AppendWord(const tMessage& text, std::string& out) const override { out += text.Ru; }
   // Control characters of a mod's text must not reach the terminal.
-  void AppendScript(std::string_view bytes, bool, std::string& out) const override {
-    AppendPrintable(out, bytes);
+  void AppendScript(std::string_view bytes, bool ansi, std::string& out) const override {
+    AppendPrintable(out, ansi ? Cp1251ToCp866(bytes) : bytes);
   }
   std::string_view LineEnd() const override { return Console::LineEnd; }
   void ShowError(const ESException& error, Console& console) const override {
@@ -136,7 +137,7 @@ void tReportPrinter::SectionHit(std::size_t section, const tEvent& event, std::s
   AppendNumber(scratch_, event.Id);
   if (!detail.empty()) {
     scratch_ += " (";
-    style_.AppendScript(detail, Sections()[section].DetailIsCp866, scratch_);
+    style_.AppendScript(detail, Sections()[section].DetailIsAnsi, scratch_);
     scratch_ += ')';
   }
   scratch_ += ',';

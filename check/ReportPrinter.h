@@ -19,8 +19,9 @@ class tReportStyle {
  public:
   virtual ~tReportStyle() = default;
   virtual void AppendWord(const tMessage& text, std::string& out) const = 0;
-  // Script bytes; cp866 marks text the checker has already converted.
-  virtual void AppendScript(std::string_view bytes, bool cp866, std::string& out) const = 0;
+  // Script bytes; ansi marks text in the game's ANSI code page, which the
+  // exact report converts to code page 866.
+  virtual void AppendScript(std::string_view bytes, bool ansi, std::string& out) const = 0;
   virtual std::string_view LineEnd() const = 0;
   // Shows an error and the empty line after it.
   virtual void ShowError(const ESException& error, Console& console) const = 0;

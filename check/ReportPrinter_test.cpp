@@ -80,11 +80,14 @@ TEST(ReportPrinterTest, ListsEachHitOnItsOwnLineInItsSection) {
   std::string output = ReportOf([&](tFindings& report) {
     report.SectionHit(0, minusFour, "");
     report.SectionHit(0, two, "A");
+    report.SectionHit(19, two, "\"\xC4\xC0\", K");  // text keys, in code page 1251
     report.SectionHit(22, two, "");
     report.SectionHit(0, three, "1, 2");
     report.SectionsDone();
   });
-  EXPECT_EQ(output, ReportListing({{1, {"-4,", "2 (A),", "3 (1, 2),"}}, {23, {"2,"}}}));
+  EXPECT_EQ(
+      output,
+      ReportListing({{1, {"-4,", "2 (A),", "3 (1, 2),"}}, {20, {"2 (\"ДА\", K),"}}, {23, {"2,"}}}));
 }
 
 // A section of many megabytes, with lines both shorter and longer than the

@@ -13,8 +13,10 @@
 struct tSection {
   const tMessage* Text;  // the title, the id and the English text
   SectionRule Rule;
-  uint16_t RepeatMask = 0;     // for the repeated-parameter sections only
-  bool DetailIsCp866 = false;  // the detail is converted text, not script bytes
+  uint16_t RepeatMask = 0;  // for the repeated-parameter sections only
+  // The detail is text in the game's ANSI code page (1251), which the report
+  // shows converted to code page 866; other details are shown as they are.
+  bool DetailIsAnsi = false;
 };
 
 // In report order.

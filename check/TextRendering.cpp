@@ -4,6 +4,7 @@
 
 #include "check/CheckMessages.h"
 #include "library/Cp866.h"
+#include "library/Format.h"
 #include "library/Platform.h"
 
 namespace {
@@ -65,6 +66,30 @@ std::string DecodeScriptText(std::string_view bytes, tScriptEncoding encoding) {
   return out;
 }
 
+void AppendPrintableUtf8(std::string& out, std::string_view utf8) {
+  const std::size_t start = out.size();
+  AppendPrintable(out, utf8);
+  // A C1 control is C2 followed by 80 to 9F; nearly every text has no C2 at all.
+  std::size_t to = out.find('\xC2', start);
+  if (to == std::string::npos) return;
+  for (std::size_t from = to; from < out.size();) {
+    auto next = from + 1 < out.size() ? static_cast<unsigned char>(out[from + 1]) : 0;
+    if (out[from] == '\xC2' && next >= 0x80 && next < 0xA0) {
+      out[to++] = '?';
+      from += 2;
+    } else {
+      out[to++] = out[from++];
+    }
+  }
+  out.resize(to);
+}
+
+std::string PrintableUtf8(std::string_view utf8) {
+  std::string out;
+  AppendPrintableUtf8(out, utf8);
+  return out;
+}
+
 std::string tTextRendering::Word(const tMessage& text) const {
   return language_ == tLanguage::Ru ? Cp866ToUtf8(text.Ru) : std::string(text.En);
 }
@@ -72,11 +97,11 @@ std::string tTextRendering::Word(const tMessage& text) const {
 std::string tTextRendering::Filled(const tMessage& text,
                                    std::initializer_list<FormatArg> scriptArgs) const {
   return FormatConverted(Word(text), scriptArgs,
-                         [this](std::string_view bytes) { return Script(bytes); });
+                         [this](std::string_view bytes) { return Shown(bytes); });
 }
 
-std::string tTextRendering::Script(std::string_view bytes, bool cp866) const {
-  return cp866 ? Cp866ToUtf8(bytes) : DecodeScriptText(bytes, encoding_);
+std::string tTextRendering::Script(std::string_view bytes) const {
+  return DecodeScriptText(bytes, encoding_);
 }
 
 const tMessage& tTextRendering::ErrorKind(const ESException& error) {
@@ -105,7 +130,7 @@ const tMessage& tTextRendering::ErrorKind(const ESException& error) {
 std::string tTextRendering::ErrorMessage(const ESException& error) const {
   if (error.Text == nullptr) {
     if (language_ == tLanguage::Ru) return Cp866Text(error.Message);
-    return Format(ErrorKind(error).En, {Script(RelativePath(error.File))});
+    return Format(ErrorKind(error).En, {Shown(RelativePath(error.File))});
   }
   const tPositionArgs position = PositionArgsOf(error.Text->Ru);
   std::vector<std::string> texts(error.Args.size());
@@ -118,7 +143,7 @@ std::string tTextRendering::ErrorMessage(const ESException& error) const {
     const std::string& text = std::get<std::string>(error.Args[i]);
     // A ready position text is ours, in code page 866.
     bool ours = position.Trailing && i + 1 == error.Args.size();
-    texts[i] = ours ? Cp866Text(text) : Script(text);
+    texts[i] = ours ? Cp866Text(text) : Shown(text);
     args.emplace_back(texts[i]);
   }
   return Format(language_ == tLanguage::Ru ? Cp866ToUtf8(error.Text->Ru) : error.Text->En, args);

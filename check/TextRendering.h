@@ -14,6 +14,13 @@ enum class tScriptEncoding { Cp1252, Cp1251, Utf8 };
 
 std::string DecodeScriptText(std::string_view bytes, tScriptEncoding encoding);
 
+// UTF-8 text as the text and compiler-style formats show it: every control
+// character becomes "?", the C0 ones and DEL as Printable has them, and the
+// C1 ones (U+0080 to U+009F) too, which a terminal also obeys (U+009B opens
+// a command, as ESC "[" does).
+void AppendPrintableUtf8(std::string& out, std::string_view utf8);
+std::string PrintableUtf8(std::string_view utf8);
+
 class tTextRendering {
  public:
   tTextRendering(tLanguage language, tScriptEncoding encoding)
@@ -22,18 +29,21 @@ class tTextRendering {
   tLanguage Language() const { return language_; }
   // A text of the catalog without arguments.
   std::string Word(const tMessage& text) const;
-  // A text of the catalog filled with script texts and numbers.
+  // A text of the catalog filled with script texts and numbers; the script
+  // texts show their control characters as "?".
   std::string Filled(const tMessage& text, std::initializer_list<FormatArg> scriptArgs) const;
-  // Script bytes; cp866 marks text the checker has already converted to
-  // code page 866.
-  std::string Script(std::string_view bytes, bool cp866 = false) const;
+  // Script bytes, decoded.
+  std::string Script(std::string_view bytes) const;
   // The message of an error; in English without the position, which the
-  // formats show apart.
+  // formats show apart. Script texts in it show control characters as "?".
   std::string ErrorMessage(const ESException& error) const;
   // The catalog entry an error is reported under.
   static const tMessage& ErrorKind(const ESException& error);
 
  private:
+  // Script bytes as a message shows them.
+  std::string Shown(std::string_view bytes) const { return PrintableUtf8(Script(bytes)); }
+
   tLanguage language_;
   tScriptEncoding encoding_;
 };

@@ -27,6 +27,40 @@ TEST(TextRendering, DecodesScriptBytesAsAsked) {
     EXPECT_EQ(DecodeScriptText(c.bytes, c.encoding), c.expected) << c.expected;
 }
 
+TEST(TextRendering, ShowsEveryControlCharacterAsAQuestionMark) {
+  struct Case {
+    std::string utf8;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"tab\tstays, Привет €", "tab\tstays, Привет €"},
+      {"esc\x1b[2J del\x7f nul" + std::string(1, '\0'), "esc?[2J del? nul?"},
+      // C1: U+009B (CSI) and both ends of the range; U+00A0 and U+00C2 are letters.
+      {"\u009b2J \u0080\u009f|\u00a0\u00c2\u00c2\u009b", "?2J ??|\u00a0\u00c2\u00c2?"},
+      // A lone C2 at the end, or before a byte that is no C1 control, stays.
+      {"end\xC2", "end\xC2"},
+      {"\xC2"
+       "A",
+       "\xC2"
+       "A"},
+  };
+  for (const Case& c : cases) {
+    std::string out = "kept ";
+    AppendPrintableUtf8(out, c.utf8);
+    EXPECT_EQ(out, "kept " + c.shown) << c.shown;
+  }
+}
+
+// Script text that holds controls is shown with "?" in messages, whatever
+// the encoding it is decoded from.
+TEST(TextRendering, MessagesShowTheControlsOfScriptTextAsQuestionMarks) {
+  constexpr tMessage kText{"", "", Ru<"Ключ - %s">(), "Key %s"};
+  EXPECT_EQ(tTextRendering(tLanguage::En, tScriptEncoding::Utf8).Filled(kText, {"a\u009b[2Jb\x1b"}),
+            "Key a?[2Jb?");
+  EXPECT_EQ(tTextRendering(tLanguage::Ru, tScriptEncoding::Cp1252).Filled(kText, {"a\x9b"}),
+            "Ключ - a›");
+}
+
 // A message is shown again from what it was made of: in Russian as the
 // report shows it, in English without its position, script text decoded as
 // asked either way.

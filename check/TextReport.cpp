@@ -8,8 +8,8 @@ void tTextReportStyle::AppendWord(const tMessage& text, std::string& out) const 
   out += rendering_.Word(text);
 }
 
-void tTextReportStyle::AppendScript(std::string_view bytes, bool cp866, std::string& out) const {
-  AppendPrintable(out, rendering_.Script(bytes, cp866));
+void tTextReportStyle::AppendScript(std::string_view bytes, bool, std::string& out) const {
+  AppendPrintableUtf8(out, rendering_.Script(bytes));
 }
 
 namespace {
@@ -34,7 +34,7 @@ void tTextReportStyle::ShowError(const ESException& error, Console& console) con
   if (rendering_.Language() == tLanguage::En && !error.File.empty()) {
     text += ' ';
     text += error.Line > 0 ? rendering_.Filled(check_messages::kWhere, {error.File, error.Line})
-                           : rendering_.Script(error.File);
+                           : PrintableUtf8(rendering_.Script(error.File));
   }
   if (!text.empty() && !text.ends_with('.')) text += '.';
   text += '\n';

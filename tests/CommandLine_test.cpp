@@ -166,8 +166,7 @@ TEST(CommandLine, TheTextFormatIsTheReportInUtf8) {
 
 // Script text is decoded as asked: a tag in code page 1251 shows its
 // Cyrillic through --encoding=1251, its Latin-1 letters through the default
-// 1252, and U+FFFD for what does not decode as UTF-8. Text keys are looked
-// up converted to code page 866 and shown so, whatever the encoding.
+// 1252, and U+FFFD for what does not decode as UTF-8; so do text keys.
 TEST(CommandLine, TheTextFormatDecodesScriptTextAsAsked) {
   TempDir dir;
   WriteBytes(dir.Path() / "country.csv", "SWE;\r\n");
@@ -178,13 +177,15 @@ TEST(CommandLine, TheTextFormatDecodesScriptTextAsAsked) {
   struct Case {
     const char* encoding;
     const char* tag;
+    const char* key;
   };
-  const Case cases[] = {{"--encoding=1251", "ПРИ"},
-                        {"--encoding=1252", "ÏÐÈ"},
-                        {"--encoding=utf-8", "\uFFFD\uFFFD\uFFFD"}};
+  const Case cases[] = {{"--encoding=1251", "ПРИ", "При"},
+                        {"--encoding=1252", "ÏÐÈ", "Ïðè"},
+                        {"--encoding=utf-8", "\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD"}};
   for (const Case& c : cases) {
     const std::string text = RunProgramWith(dir.Path(), {"-f", "text", c.encoding}).Output;
+    const std::string key(c.key);
     EXPECT_NE(text.find("\n1 (" + std::string(c.tag) + "),\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n1 (При, При),\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n1 (" + key + ", " + key + "),\n"), std::string::npos) << text;
   }
 }

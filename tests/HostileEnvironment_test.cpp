@@ -187,6 +187,23 @@ fs::path ModWithControls(const fs::path& dir) {
   return dir;
 }
 
+// The mod with an event file whose name and text hold a C1 control, the
+// CSI U+009B, as UTF-8 (C2 9B), and a faulty value; the text holds a
+// missing text key with the same control.
+fs::path ModWithC1Controls(const fs::path& dir) {
+  Mod(dir);
+  WriteBytes(dir / "Events" / "c\xC2\x9B" "2J.txt",
+             "event = {\r\n  id = 9\r\n  random = x\r\n}\r\n"
+             "event = {\r\n  id = 10\r\n  random = yes\r\n  desc = k\xC2\x9B" "2J\r\n}\r\n");
+  return dir;
+}
+
+void ExpectNoC1Controls(const std::string& utf8) {
+  for (std::size_t at = 0; (at = utf8.find('\xC2', at)) != std::string::npos; ++at)
+    EXPECT_FALSE(at + 1 < utf8.size() && static_cast<unsigned char>(utf8[at + 1]) < 0xA0)
+        << "C1 control at " << at << " of " << utf8;
+}
+
 // No control character but TAB and the line ends (CR LF, or LF alone).
 void ExpectNoControls(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -297,6 +314,27 @@ const HostileCase kHostileCases[] = {
        EXPECT_NE(run.Output.find("Events/b?[2J.txt:3:"), std::string::npos) << run.Output;
        EXPECT_NE(run.Output.find("k?[2J"), std::string::npos) << run.Output;
        ExpectNoControls(run.Output);
+     }},
+    {"C1 controls in text lines", ModWithC1Controls,
+     "--format=text --lang=en --encoding=utf-8 >{out} 2>{err}", "", 0,
+     [](const fs::path&, const Outcome& run, const Outcome&) {
+       EXPECT_NE(run.Output.find("k?2J"), std::string::npos) << run.Output;
+       EXPECT_NE(run.Output.find("Events\\c?2J.txt"), std::string::npos) << run.Output;
+       ExpectNoC1Controls(run.Output);
+       ExpectNoControls(run.Output);
+     }},
+    {"C1 controls in compiler-style lines", ModWithC1Controls,
+     "--format=gcc --encoding=utf-8 >{out} 2>{err}", "", 0,
+     [](const fs::path&, const Outcome& run, const Outcome&) {
+       EXPECT_NE(run.Output.find("Events/c?2J.txt:3:"), std::string::npos) << run.Output;
+       EXPECT_NE(run.Output.find("k?2J"), std::string::npos) << run.Output;
+       ExpectNoC1Controls(run.Output);
+     }},
+    // In code page 866, C2 9B are two letters ("┬Ы"): the report keeps them.
+    {"C1 controls of UTF-8 in the report", ModWithC1Controls, ">{out} 2>{err}", "", 0,
+     [](const fs::path&, const Outcome& run, const Outcome&) {
+       EXPECT_NE(run.Output.find("\"c\xC2\x9B" "2J.txt\""), std::string::npos);
+       EXPECT_NE(run.Output.find(Cp1251ToCp866("k\xC2\x9B" "2J")), std::string::npos);
      }},
     {"current folder longer than the system's limit", DeepFolder, ">{out} 2>{err}", "", 1,
      [](const fs::path& dir, const Outcome& run, const Outcome&) {

@@ -1,7 +1,7 @@
 // Arbitrary bytes as a whole mod: split at the marker below into
 // country.csv, text.csv and up to kMostEventFiles event files, then checked
 // from end to end (reference data, loading, the summary and every report
-// section) with the console in memory. An error of the mod ends a run with
+// section) with the mod and the console in memory. An error of the mod ends a run with
 // exit code 1 and is expected; a crash, a leak, a sanitizer report, an
 // exception of another kind or a complete run without its last section is
 // a bug.
@@ -9,8 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +17,9 @@
 #include "check/Run.h"
 #include "library/Console.h"
 #include "library/Cp866.h"
+#include "reference/ModSource.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view kFileMarker = "\n~~~~\n";
 constexpr std::size_t kMostEventFiles = 8;
@@ -38,53 +35,28 @@ std::vector<std::string_view> SplitAtMarkers(std::string_view bytes) {
   return parts;
 }
 
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) std::abort();
+// The mod the bytes stand for, in memory.
+tMemorySource ModOf(std::string_view bytes) {
+  tMemorySource mod;
+  std::vector<std::string_view> parts = SplitAtMarkers(bytes);
+  // Fewer parts leave a reference file missing, which a mod may do too.
+  const char* tables[] = {"country.csv", "text.csv"};
+  for (std::size_t i = 0; i < 2 && i < parts.size(); ++i) mod.Put(tables[i], std::string(parts[i]));
+  for (std::size_t i = 2; i < parts.size(); ++i)
+    mod.Put("Events/e" + std::to_string(i - 2) + ".txt", std::string(parts[i]));
+  return mod;
 }
-
-// The mod's folder, current for the whole fuzzing session.
-class FuzzMod {
- public:
-  FuzzMod() {
-    std::string pattern = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    pattern += "/evcheck-fuzz-mod-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    dir_ = pattern;
-    fs::current_path(dir_);
-  }
-  ~FuzzMod() { fs::remove_all(dir_); }
-
-  void Write(std::string_view bytes) {
-    fs::remove_all(dir_ / "Events");
-    std::vector<std::string_view> parts = SplitAtMarkers(bytes);
-    // Fewer parts leave a reference file missing, which a mod may do too.
-    const char* tables[] = {"country.csv", "text.csv"};
-    for (std::size_t i = 0; i < 2; ++i) {
-      fs::remove(dir_ / tables[i]);
-      if (i < parts.size()) WriteFile(dir_ / tables[i], parts[i]);
-    }
-    if (parts.size() > 2) fs::create_directory(dir_ / "Events");
-    for (std::size_t i = 2; i < parts.size(); ++i)
-      WriteFile(dir_ / "Events" / ("e" + std::to_string(i - 2) + ".txt"), parts[i]);
-  }
-
- private:
-  fs::path dir_;
-};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static FuzzMod mod;
-  mod.Write(std::string_view(reinterpret_cast<const char*>(data), size));
+  const tMemorySource mod = ModOf(std::string_view(reinterpret_cast<const char*>(data), size));
   std::string output;
   int code;
   {
     Console console(output);
     tReportPrinter report(console, ExactReportStyle());
-    code = RunChecker(report);
+    code = RunChecker(mod, report);
     console.Flush();
   }
   if (code != 0 && code != 1) std::abort();

@@ -56,7 +56,8 @@ class tGraphWriter {
   void Node(const tEvent& event) {
     std::string label = std::to_string(event.Id);
     if (!event.Name.empty()) label += "\n" + rendering_.Script(event.Name.View());
-    std::string where = RelativePath(event.File) + ":" + std::to_string(event.Line);
+    std::string where =
+        RelativePath(event.File, rendering_.ModFolder()) + ":" + std::to_string(event.Line);
     out_ += "  " + NodeId(event.Id) + " [label=" + Quoted(label) + ", tooltip=" + Quoted(where);
     if (event.Date != nullptr || event.Random == kYes) out_ += ", peripheries=2";
     if (impossible_.contains(event.Id)) out_ += ", color=red, fontcolor=red";

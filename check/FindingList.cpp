@@ -6,7 +6,7 @@
 void tFindingList::CountryWithoutName(std::string_view tag, std::string_view countryFile,
                                       int32_t line) {
   findings_.push_back({.Rule = RuleOf(check_messages::kCountryWithoutName),
-                       .File = RelativePath(countryFile),
+                       .File = RelativePath(countryFile, rendering_.ModFolder()),
                        .Line = line,
                        .Event = std::nullopt,
                        .Detail = rendering_.Script(tag),
@@ -19,7 +19,7 @@ void tFindingList::ReadingEventFile(std::string_view name, std::string_view path
 
 std::string tFindingList::PathOf(std::string_view fileName) const {
   auto known = paths_.find(fileName);
-  return known != paths_.end() ? known->second : RelativePath(fileName);
+  return known != paths_.end() ? known->second : RelativePath(fileName, rendering_.ModFolder());
 }
 
 void tFindingList::AddError(const ESException& error) {

@@ -67,10 +67,9 @@ bool HasTxtExtension(const std::string& name) {
 }
 
 // The bare names of the event files, in listing order.
-std::vector<std::string> EventFileNames(const std::string& folder) {
+std::vector<std::string> EventFileNames(const tModSource& source, const std::string& folder) {
   std::vector<std::string> names;
-  if (!platform::IsDirectory(folder)) return names;
-  for (const platform::DirEntry& entry : ListDirectorySorted(folder))
+  for (const platform::DirEntry& entry : ListDirectorySorted(source, folder))
     // A pipe or a device would wait or never end: only files are scripts.
     if (!entry.IsDirectory && !entry.IsSpecial && HasTxtExtension(entry.Name))
       names.push_back(entry.Name);
@@ -78,13 +77,14 @@ std::vector<std::string> EventFileNames(const std::string& folder) {
 }
 
 // Builds the events of one file; the number of errors shown.
-int32_t LoadEventFile(const std::string& folder, const std::string& name,
+int32_t LoadEventFile(const tModSource& source, const std::string& folder, const std::string& name,
                       tEventGathering& gathering, tFindings& findings) {
-  findings.ReadingEventFile(name, folder + "/" + name);
+  const std::string path = folder + "/" + name;
+  findings.ReadingEventFile(name, path);
   std::size_t countBefore = gathering.Count();
   tHeldBuild<tEvent> events;
   // Messages name the file as the game does; it is read where it really is.
-  VisitBlocks("Events\\" + name, folder + platform::PathSeparator() + name,
+  VisitBlocks("Events\\" + name, source.Open(path),
               [&](const tBlock& block) { events.Build(block); });
   int32_t errors = events.HandOn(
       [&](std::unique_ptr<tEvent> event) { gathering.Add(std::move(event)); },
@@ -95,13 +95,13 @@ int32_t LoadEventFile(const std::string& folder, const std::string& name,
 
 }  // namespace
 
-std::unique_ptr<tEventCollection> LoadEvents(tFindings& findings) {
+std::unique_ptr<tEventCollection> LoadEvents(const tModSource& source, tFindings& findings) {
   auto events = std::make_unique<tEventCollection>();
   tEventGathering gathering(*events);
   int32_t errors = 0;
-  std::string folder = ResolveEntryName(".", "Events", true);
-  for (const std::string& name : EventFileNames(folder))
-    errors += LoadEventFile(folder, name, gathering, findings);
+  std::string folder = ResolveEntryName(source, "", "Events", true);
+  for (const std::string& name : EventFileNames(source, folder))
+    errors += LoadEventFile(source, folder, name, gathering, findings);
   gathering.Settle();
   findings.EventsLoaded(events->Count(), errors);
   return events;

@@ -26,22 +26,22 @@ std::string VersionNumber() {
 }
 
 // The run with the findings told to a report in the style asked for.
-int RunReport(const tOptions& options, const tTextRendering& rendering, Console& console,
-              const tEventSetUse& afterSections) {
+int RunReport(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
+              Console& console, const tRunOptions& run) {
   const tTextReportStyle textStyle(rendering);
   const tReportStyle& style =
       options.Format == tOutputFormat::Report ? ExactReportStyle() : textStyle;
   tReportPrinter report(console, style);
-  return RunChecker(report, afterSections);
+  return RunChecker(source, report, run);
 }
 
 // The run with the findings gathered, then written as one document.
-int RunDocument(const tOptions& options, const tTextRendering& rendering, Console& console,
-                const tEventSetUse& afterSections) {
+int RunDocument(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
+                Console& console, const tRunOptions& run) {
   tFindingList list(rendering);
-  int code = RunChecker(list, afterSections);
+  int code = RunChecker(source, list, run);
   const tRunFacts facts{VersionNumber(),
-                        DecodeScriptText(platform::CurrentDirectory(), tScriptEncoding::Utf8)};
+                        DecodeScriptText(rendering.ModFolder(), tScriptEncoding::Utf8)};
   switch (options.Format) {
     case tOutputFormat::Gcc:
       console.Write(GccDocument(list));
@@ -59,14 +59,17 @@ int RunDocument(const tOptions& options, const tTextRendering& rendering, Consol
 // The format asked for, and the graph when asked for and the run got
 // through its sections.
 int RunFormat(const tOptions& options, Console& console) {
-  const tTextRendering rendering(options.Language, options.Encoding);
+  const tDiskSource source(options.Folder);
+  const tTextRendering rendering(options.Language, options.Encoding, source.Folder());
   std::string graph;
-  tEventSetUse drawGraph;
+  tRunOptions run;
   if (!options.Graph.empty())
-    drawGraph = [&](const tEventCollection& events) { graph = EventGraphDot(events, rendering); };
+    run.AfterSections = [&](const tEventCollection& events) {
+      graph = EventGraphDot(events, rendering);
+    };
   bool report = options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text;
-  int code = report ? RunReport(options, rendering, console, drawGraph)
-                    : RunDocument(options, rendering, console, drawGraph);
+  int code = report ? RunReport(source, options, rendering, console, run)
+                    : RunDocument(source, options, rendering, console, run);
   console.Flush();
   if (!options.Graph.empty() && graph.empty())
     Complain("no graph written to " + options.Graph + ": an error ended the run");

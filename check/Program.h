@@ -9,7 +9,8 @@
 // "evcheck 1.0.0.1": the version the program file carries.
 std::string VersionText();
 
-// Runs the check in the current folder (the mod's) and writes the format
+// Runs the check of the mod in options.Folder (a full name; empty for the
+// current folder) and writes the format
 // asked for to standard, or to the output file; the exit code. Problems
 // outside the run (a file that cannot be written) go to standard error.
 int RunAsAsked(const tOptions& options, Console& standardOutput);

@@ -16,10 +16,10 @@ namespace {
 // The main procedure. What it creates is owned here and freed on the way
 // out, also when an error ends the run; the error then leaves with nothing
 // left behind.
-void MainProcedure(tFindings& findings, const tEventSetUse& afterSections) {
+void MainProcedure(const tModSource& source, tFindings& findings, const tRunOptions& options) {
   tReferenceData reference;
-  reference.LoadReferenceData(findings);
-  std::unique_ptr<tEventCollection> events = LoadEvents(findings);
+  reference.LoadReferenceData(source, findings);
+  std::unique_ptr<tEventCollection> events = LoadEvents(source, findings);
   tKnownIds knownIds(*events);
   findings.Summary(Reachability(*events));
   tTagSet knownTags(*reference.Countries());
@@ -28,14 +28,14 @@ void MainProcedure(tFindings& findings, const tEventSetUse& afterSections) {
   context.KnownTags = &knownTags;
   context.TextKeys = reference.TextKeys();
   ReportSections(*events, context, findings);
-  if (afterSections) afterSections(*events);
+  if (options.AfterSections) options.AfterSections(*events);
 }
 
 }  // namespace
 
-int RunChecker(tFindings& findings, const tEventSetUse& afterSections) {
+int RunChecker(const tModSource& source, tFindings& findings, const tRunOptions& options) {
   try {
-    MainProcedure(findings, afterSections);
+    MainProcedure(source, findings, options);
   } catch (const ESException& error) {
     findings.RunEnded(error);
     return 1;

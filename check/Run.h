@@ -1,12 +1,22 @@
 #pragma once
+// One check run: the reference data, the events and the report sections of
+// a mod, read through its source and told to findings. Everything a run
+// builds is owned by the run and freed when it ends; the source and the
+// findings belong to the caller.
 
 #include <functional>
 
 #include "check/EventSet.h"
 #include "check/Findings.h"
+#include "reference/ModSource.h"
 
 // What else a run does with its event set once the sections are done.
 using tEventSetUse = std::function<void(const tEventCollection& events)>;
 
-// The whole check run, told to findings; the exit code of the process.
-int RunChecker(tFindings& findings, const tEventSetUse& afterSections = {});
+struct tRunOptions {
+  tEventSetUse AfterSections;
+};
+
+// The whole check run of the mod in source, told to findings; the exit code
+// of the process.
+int RunChecker(const tModSource& source, tFindings& findings, const tRunOptions& options = {});

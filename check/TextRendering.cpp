@@ -130,7 +130,7 @@ const tMessage& tTextRendering::ErrorKind(const ESException& error) {
 std::string tTextRendering::ErrorMessage(const ESException& error) const {
   if (error.Text == nullptr) {
     if (language_ == tLanguage::Ru) return Cp866Text(error.Message);
-    return Format(ErrorKind(error).En, {Shown(RelativePath(error.File))});
+    return Format(ErrorKind(error).En, {Shown(RelativePath(error.File, modFolder_))});
   }
   const tPositionArgs position = PositionArgsOf(error.Text->Ru);
   std::vector<std::string> texts(error.Args.size());
@@ -149,11 +149,12 @@ std::string tTextRendering::ErrorMessage(const ESException& error) const {
   return Format(language_ == tLanguage::Ru ? Cp866ToUtf8(error.Text->Ru) : error.Text->En, args);
 }
 
-std::string RelativePath(std::string_view fileName) {
-  // Files read through their full name (the reference tables) are named
-  // from the mod folder, which is the current one.
-  const std::string folder = platform::CurrentDirectory() + platform::PathSeparator();
-  if (fileName.starts_with(folder)) fileName.remove_prefix(folder.size());
+std::string RelativePath(std::string_view fileName, std::string_view modFolder) {
+  // Files read through their full name (an unreadable file) are named from
+  // the mod folder.
+  if (!modFolder.empty() && fileName.starts_with(modFolder) &&
+      fileName.substr(modFolder.size()).starts_with(platform::PathSeparator()))
+    fileName.remove_prefix(modFolder.size() + 1);
   std::string path(fileName);
   for (char& c : path)
     if (c == '\\') c = '/';

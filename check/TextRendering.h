@@ -23,10 +23,13 @@ std::string PrintableUtf8(std::string_view utf8);
 
 class tTextRendering {
  public:
-  tTextRendering(tLanguage language, tScriptEncoding encoding)
-      : language_(language), encoding_(encoding) {}
+  // modFolder is the full name of the mod folder, as the full names of the
+  // files read from it begin (see RelativePath).
+  tTextRendering(tLanguage language, tScriptEncoding encoding, std::string modFolder = {})
+      : language_(language), encoding_(encoding), modFolder_(std::move(modFolder)) {}
 
   tLanguage Language() const { return language_; }
+  const std::string& ModFolder() const { return modFolder_; }
   // A text of the catalog without arguments.
   std::string Word(const tMessage& text) const;
   // A text of the catalog filled with script texts and numbers; the script
@@ -46,9 +49,10 @@ class tTextRendering {
 
   tLanguage language_;
   tScriptEncoding encoding_;
+  std::string modFolder_;
 };
 
 // A file as messages name it ("Events\a.txt", or a full name inside the mod
 // folder), as a path relative to the mod folder with "/" between folders
 // ("Events/a.txt").
-std::string RelativePath(std::string_view fileName);
+std::string RelativePath(std::string_view fileName, std::string_view modFolder);

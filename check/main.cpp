@@ -15,6 +15,7 @@
 #include "check/Program.h"
 #include "library/Console.h"
 #include "library/Errors.h"
+#include "library/FileInfo.h"
 #include "library/HMemTest.h"
 #include "library/LogPrint.h"
 #include "library/Platform.h"
@@ -41,8 +42,8 @@ class tUnit {
   void (*finish_)();
 };
 
-// The paths of the command line stay those of the folder the program was
-// started in, whatever folder it then checks.
+// The paths of the command line are those of the folder the program was
+// started in, whatever folder it checks.
 void MakeAbsolute(std::string& path) {
   if (!path.empty()) path = std::filesystem::absolute(path).string();
 }
@@ -67,6 +68,8 @@ void Print(const std::string& text) {
 
 int RunUnits(const tOptions& options) {
   StartSupportUnit();
+  // The run log goes into the mod's folder.
+  if (!options.Folder.empty()) StartDir = options.Folder;
   try {
     tUnit logPrint(&StartLogPrint, &FinishLogPrint);
     tUnit leakReport(&StartHMemTest, &FinishHMemTest);
@@ -98,8 +101,8 @@ int main(int argc, char** argv) {
   }
   MakeAbsolute(options.Output);
   MakeAbsolute(options.Graph);
-  // The run behaves as if started in the mod's folder: its run log goes there.
-  if (!options.Folder.empty()) std::filesystem::current_path(options.Folder);
+  // The mod's folder is read by its full name: the current folder stays.
+  if (!options.Folder.empty()) options.Folder = platform::FolderPath(options.Folder);
 
   return ExitCodeAfterOutput(Console::Out(), RunUnits(options), tErrorLines(options));
 }

@@ -41,9 +41,9 @@ TFileVersionInfo ParseVersionInfo(std::string_view resource, std::string_view pr
 TFileVersionInfo ReadProgramInfo(const std::string& programFile);
 
 extern TFileVersionInfo ProgramInfo;
-extern int32_t StartDate;  // days since 1 January 1970
-extern int32_t StartTime;  // seconds since midnight
-extern std::string StartDir;
+extern int32_t StartDate;     // days since 1 January 1970
+extern int32_t StartTime;     // seconds since midnight
+extern std::string StartDir;  // where the run log goes: the start-up directory, or the mod's
 
 // Notes the start-up values, reads ProgramInfo from the program file and
 // installs the handling of faults on the program's own pages. Runs first of all.

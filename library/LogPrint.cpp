@@ -135,7 +135,7 @@ void StartLogPrint() {
   // stays valid, as the current directory never changes.
   if (LogFileName[0] == '\0' && bareName.size() < LogFileNameSize)
     std::memcpy(LogFileName, bareName.c_str(), bareName.size() + 1);
-  logFile = platform::OpenLog(bareName);
+  logFile = platform::OpenLog(LogFileName);
   if (logFile == platform::kNoFile) RaiseOpenError(fullName);
   LogProc = &AppendToLog;
   BannerPending = true;

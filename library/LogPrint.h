@@ -1,7 +1,7 @@
 #pragma once
-// The run log: a text file named after the program, in the directory the
-// program was started in. Each run appends the records of the errors raised
-// during it, framed by a start banner and a finish banner. The checker never
+// The run log: a text file named after the program, in StartDir (the
+// directory the program was started in, or the mod folder it checks). Each run appends the records
+// of the errors raised during it, framed by a start banner and a finish banner. The checker never
 // writes to it: entries arrive through LogProc from the raise hook, and a log
 // that ends up empty is deleted.
 

@@ -66,11 +66,18 @@ bool IsDirectory(const std::string& path);
 std::string CurrentDirectory();
 // A relative name resolved against the current directory; an absolute one as it is.
 std::string AbsolutePath(const std::string& name);
+// The full name of an existing folder as the current directory would show
+// it once made current (links resolved where the system resolves them
+// then); the absolute name when that cannot be told.
+std::string FolderPath(const std::string& folder);
 char PathSeparator();
 
-// The code of the last failed call of this layer, 0 when none has failed.
+// The code of the last failed call of this layer on this thread, 0 when
+// none has failed.
 int32_t LastOsError();
 void RecordOsError(int32_t code);
+// The system's error code for a file that does not exist.
+int32_t FileNotFoundError();
 // The system's description of an error code, as the system gives it.
 std::string OsErrorMessage(int32_t code);
 

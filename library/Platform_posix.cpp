@@ -16,6 +16,7 @@
 #endif
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <type_traits>
@@ -26,7 +27,7 @@ namespace platform {
 
 namespace {
 
-int32_t lastOsError = 0;
+thread_local int32_t lastOsError = 0;
 
 template <class Result>
 Result Checked(Result result) {
@@ -200,10 +201,19 @@ std::string AbsolutePath(const std::string& name) {
   return dir + name;
 }
 
+std::string FolderPath(const std::string& folder) {
+  char* resolved = ::realpath(folder.c_str(), nullptr);
+  if (resolved == nullptr) return AbsolutePath(folder);
+  std::string path(resolved);
+  std::free(resolved);
+  return path;
+}
+
 char PathSeparator() { return '/'; }
 
 int32_t LastOsError() { return lastOsError; }
 void RecordOsError(int32_t code) { lastOsError = code; }
+int32_t FileNotFoundError() { return ENOENT; }
 
 std::string OsErrorMessage(int32_t code) {
   char buffer[256];

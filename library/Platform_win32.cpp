@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-int32_t lastOsError = 0;
+thread_local int32_t lastOsError = 0;
 
 // What the program writes through the C run-time's standard streams reaches
 // them as it is, as on other systems: no text mode turns "\n" into CR LF.
@@ -287,10 +287,18 @@ std::string AbsolutePath(const std::string& name) {
       name);
 }
 
+std::string FolderPath(const std::string& folder) {
+  std::string path = AbsolutePath(folder);
+  // The current directory shows no separator at its end, but at a root ("C:\\").
+  while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  return path;
+}
+
 char PathSeparator() { return '\\'; }
 
 int32_t LastOsError() { return lastOsError; }
 void RecordOsError(int32_t code) { lastOsError = code; }
+int32_t FileNotFoundError() { return ERROR_FILE_NOT_FOUND; }
 
 std::string OsErrorMessage(int32_t code) {
   // The wide text, so that the user's language reaches us whatever the

@@ -123,12 +123,16 @@ int64_t tDosStream::GetSize() {
 }
 
 void tDosStream::Error(int16_t status, int16_t) {
-  std::string message = StatusText(status, &fileName_);
+  RaiseFileError(status, fileName_);
+}
+
+void RaiseFileError(int16_t status, const std::string& fileName) {
+  std::string message = StatusText(status, &fileName);
   message += '\r';
   message += Format(Ru<"(cтатус потока %d, ошибка ос %s).">(),
                     {status, OsErrorText(platform::LastOsError())});
   EStreamException error(std::move(message), status, 0);
-  error.File = fileName_;
+  error.File = fileName;
   Raise(std::move(error));
 }
 
@@ -178,4 +182,19 @@ void tDosStream::Seek(int64_t position) {
     cursor_ = 0;
   }
   Position = position;
+}
+
+tMemoryStream::tMemoryStream(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {
+  Size = static_cast<int64_t>(bytes_->size());
+}
+
+std::string_view tMemoryStream::Window() {
+  if (Position >= Size) return {};
+  return std::string_view(*bytes_).substr(static_cast<std::size_t>(Position));
+}
+
+void tMemoryStream::Read(void* buffer, uint16_t count) {
+  if (count > Size - std::min(Position, Size)) Error(-3, 0);
+  std::memcpy(buffer, bytes_->data() + Position, count);
+  Position += count;
 }

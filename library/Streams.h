@@ -5,6 +5,7 @@
 // alike); a lone CR stays in the line.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -83,3 +84,23 @@ class tDosStream : public tStream {
   std::size_t cursor_ = 0;  // position within buffer_
   int64_t bufferStart_ = 0;
 };
+
+// A stream over bytes in memory, shared with whoever else holds them; it
+// never fails but by reading past its end.
+class tMemoryStream : public tStream {
+ public:
+  explicit tMemoryStream(std::shared_ptr<const std::string> bytes);
+
+  void Read(void* buffer, uint16_t count) override;
+
+ protected:
+  std::string_view Window() override;
+  void Skip(std::size_t count) override { Position += static_cast<int64_t>(count); }
+
+ private:
+  std::shared_ptr<const std::string> bytes_;
+};
+
+// Raises the stream error of a file, named by its full name, with the
+// system's error code of the last failed call: as tDosStream raises it.
+[[noreturn]] void RaiseFileError(int16_t status, const std::string& fileName);

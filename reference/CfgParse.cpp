@@ -4,6 +4,7 @@
 #include "library/Errors.h"
 #include "library/Streams.h"
 #include "reference/ModFiles.h"
+#include "reference/ModSource.h"
 #include "reference/ReferenceMessages.h"
 
 namespace {
@@ -19,34 +20,36 @@ std::string_view Trimmed(std::string_view line) {
   return line;
 }
 
-// Calls onLine with every line of a file of the current directory, the
-// name it was opened by and the line's number.
+// Calls onLine with every line of a file of the mod folder, the name it was
+// opened by and the line's number.
 template <class OnLine>
-void ForEachLine(std::string_view fileName, OnLine onLine) {
-  const std::string name = ResolveEntryName(".", std::string(fileName), false);
-  tDosStream stream(name);
+void ForEachLine(const tModSource& source, std::string_view fileName, OnLine onLine) {
+  const std::string name = ResolveEntryName(source, "", std::string(fileName), false);
+  std::unique_ptr<tStream> stream = source.Open(name);
   std::string line;
-  for (int32_t number = 1; stream.GetPos() < stream.GetSize(); ++number) {
-    stream.ReadLine(line);
+  for (int32_t number = 1; stream->GetPos() < stream->GetSize(); ++number) {
+    stream->ReadLine(line);
     onLine(line, name, number);
   }
 }
 
 // The name the table was opened by.
-std::string LoadCountryTags(tCountryCollection& countries, tReferenceProgress& progress) {
+std::string LoadCountryTags(const tModSource& source, tCountryCollection& countries,
+                            tReferenceProgress& progress) {
   progress.ReadingTable(kCountryFile);
   std::string opened;
-  ForEachLine(kCountryFile, [&](const std::string& raw, const std::string& name, int32_t number) {
-    opened = name;
-    std::string line = UpperCase866(Trimmed(raw));
-    // Only "XXX;..." names a tag; every other line is skipped without a word.
-    if (line.find(';') != 3) return;
-    std::string tag = line.substr(0, 3);
-    if (tag == "END") return;
-    auto record = std::make_unique<tCountryRec>(std::move(tag));
-    record->Line = number;
-    countries.Insert(record);  // a repeated tag: the first record stays
-  });
+  ForEachLine(source, kCountryFile,
+              [&](const std::string& raw, const std::string& name, int32_t number) {
+                opened = name;
+                std::string line = UpperCase866(Trimmed(raw));
+                // Only "XXX;..." names a tag; every other line is skipped without a word.
+                if (line.find(';') != 3) return;
+                std::string tag = line.substr(0, 3);
+                if (tag == "END") return;
+                auto record = std::make_unique<tCountryRec>(std::move(tag));
+                record->Line = number;
+                countries.Insert(record);  // a repeated tag: the first record stays
+              });
   progress.TagsCounted(countries.Count());
   return opened;
 }
@@ -77,11 +80,13 @@ void ReadTextLine(const std::string& raw, tStrings& textKeys, tCountryCollection
   countries.ItemAt(index)->DisplayName = rest.substr(0, nameEnd);  // a later line replaces it
 }
 
-void LoadTextKeys(tStrings& textKeys, tCountryCollection& countries, tReferenceProgress& progress) {
+void LoadTextKeys(const tModSource& source, tStrings& textKeys, tCountryCollection& countries,
+                  tReferenceProgress& progress) {
   progress.ReadingTable(kTextFile);
-  ForEachLine(kTextFile, [&](const std::string& raw, const std::string& name, int32_t number) {
-    ReadTextLine(raw, textKeys, countries, name, number);
-  });
+  ForEachLine(source, kTextFile,
+              [&](const std::string& raw, const std::string& name, int32_t number) {
+                ReadTextLine(raw, textKeys, countries, name, number);
+              });
   progress.TextKeysCounted(textKeys.Count());
 }
 
@@ -95,13 +100,13 @@ void ReportNamelessCountries(const tCountryCollection& countries, std::string_vi
 
 }  // namespace
 
-void tReferenceData::LoadReferenceData(tReferenceProgress& progress) {
+void tReferenceData::LoadReferenceData(const tModSource& source, tReferenceProgress& progress) {
   if (loaded_) return;
   try {
     countries_ = std::make_unique<tCountryCollection>();
     textKeys_ = std::make_unique<tStrings>();
-    const std::string countryFile = LoadCountryTags(*countries_, progress);
-    LoadTextKeys(*textKeys_, *countries_, progress);
+    const std::string countryFile = LoadCountryTags(source, *countries_, progress);
+    LoadTextKeys(source, *textKeys_, *countries_, progress);
     ReportNamelessCountries(*countries_, countryFile, progress);
     loaded_ = true;
   } catch (...) {

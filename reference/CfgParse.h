@@ -10,6 +10,8 @@
 #include "library/Collections.h"
 #include "library/Strings.h"
 
+class tModSource;
+
 class tCountryRec : public tSObject {
  public:
   explicit tCountryRec(std::string tag) : Tag(std::move(tag)) {}
@@ -49,10 +51,10 @@ class tReferenceProgress {
 // object.
 class tReferenceData {
  public:
-  // Reads country.csv, then text.csv, from the current directory and tells
+  // Reads country.csv, then text.csv, of the mod folder of source and tells
   // progress; does nothing when already loaded. Raises the first stream or
   // format error, leaving nothing loaded.
-  void LoadReferenceData(tReferenceProgress& progress);
+  void LoadReferenceData(const tModSource& source, tReferenceProgress& progress);
   void FreeReferenceData();
 
   bool ReferenceLoaded() const { return loaded_; }

@@ -8,17 +8,17 @@
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
-#include "reference/ReferenceTestDir.h"
+#include "reference/ReferenceTestMod.h"
 
 namespace {
 
-class CfgParseTest : public ReferenceTestDir {
+class CfgParseTest : public ReferenceTestMod {
  protected:
   // Loads the tables from the given texts; the console output is dropped.
   void Load(std::string_view countries, std::string_view texts) {
     WriteFile("country.csv", countries);
     WriteFile("text.csv", texts);
-    ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); });
+    ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(source_, p); });
   }
   std::vector<std::string> Tags() const {
     std::vector<std::string> tags;
@@ -124,7 +124,7 @@ TEST_F(CfgParseTest, MalformedTextLinesEndTheLoadWithNothingLoaded) {
     WriteFile("text.csv", c.lines);
     std::string output;
     try {
-      output = ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); });
+      output = ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(source_, p); });
       ADD_FAILURE() << "no error for " << c.lines;
     } catch (const EError& error) {
       EXPECT_EQ(Cp866ToUtf8(error.Message), c.message);
@@ -139,11 +139,11 @@ TEST_F(CfgParseTest, MalformedTextLinesEndTheLoadWithNothingLoaded) {
 TEST_F(CfgParseTest, AMissingFileRaisesTheStreamErrorWithItsFullPath) {
   WriteFile("text.csv", "ENG;England;\n");
   try {
-    ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); });
+    ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(source_, p); });
     ADD_FAILURE() << "no error";
   } catch (const EStreamException& error) {
     EXPECT_EQ(error.Status, -2);
-    std::string path = (std::filesystem::canonical(dir_) / "country.csv").string();
+    std::string path = std::string(kFolder) + "/country.csv";
     EXPECT_NE(error.Message.find(path), std::string::npos) << error.Message;
   }
   ExpectNothingLoaded();
@@ -154,18 +154,18 @@ TEST_F(CfgParseTest, LoadsOncePerFree) {
   WriteFile("text.csv", "ENG;England;\n");
   const std::string once =
       "reading country.csv\ntags 2\nreading text.csv\nkeys 1\nnameless NOR country.csv:2\nloaded\n";
-  EXPECT_EQ(ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); }), once);
-  EXPECT_EQ(ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); }), "");
+  EXPECT_EQ(ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(source_, p); }), once);
+  EXPECT_EQ(ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(source_, p); }), "");
   data_.FreeReferenceData();
   ExpectNothingLoaded();
-  EXPECT_EQ(ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); }), once);
+  EXPECT_EQ(ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(source_, p); }), once);
   EXPECT_TRUE(data_.ReferenceLoaded());
 }
 
 TEST_F(CfgParseTest, FindsTheFilesIgnoringTheCaseOfTheirNames) {
   WriteFile("COUNTRY.CSV", "ENG;\n");
   WriteFile("Text.Csv", "ENG;England;\n");
-  ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); });
+  ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(source_, p); });
   EXPECT_EQ(DisplayNames(), (Names{{"ENG", "England"}}));
 }
 
@@ -173,6 +173,6 @@ TEST_F(CfgParseTest, PrefersTheExactName) {
   WriteFile("Country.csv", "FRA;\n");
   WriteFile("country.csv", "ENG;\n");
   WriteFile("text.csv", "");
-  ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(p); });
+  ProgressOf([&](tReferenceProgress& p) { data_.LoadReferenceData(source_, p); });
   EXPECT_EQ(Tags(), std::vector<std::string>{"ENG"});
 }

@@ -31,8 +31,9 @@ bool ListingOrderLess(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-std::vector<platform::DirEntry> ListDirectorySorted(const std::string& directory) {
-  std::vector<platform::DirEntry> entries = platform::ListDirectory(directory);
+std::vector<platform::DirEntry> ListDirectorySorted(const tModSource& source,
+                                                    const std::string& folder) {
+  std::vector<platform::DirEntry> entries = source.List(folder);
   std::sort(entries.begin(), entries.end(),
             [](const platform::DirEntry& a, const platform::DirEntry& b) {
               return ListingOrderLess(a.Name, b.Name);
@@ -40,9 +41,9 @@ std::vector<platform::DirEntry> ListDirectorySorted(const std::string& directory
   return entries;
 }
 
-std::string ResolveEntryName(const std::string& directory, const std::string& name,
-                             bool wantDirectory) {
-  std::vector<platform::DirEntry> entries = ListDirectorySorted(directory);
+std::string ResolveEntryName(const tModSource& source, const std::string& folder,
+                             const std::string& name, bool wantDirectory) {
+  std::vector<platform::DirEntry> entries = ListDirectorySorted(source, folder);
   auto ofKind = [&](const platform::DirEntry& entry) { return entry.IsDirectory == wantDirectory; };
   for (const platform::DirEntry& entry : entries)
     if (ofKind(entry) && entry.Name == name) return name;

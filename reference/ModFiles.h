@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "library/Platform.h"
+#include "reference/ModSource.h"
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
@@ -17,12 +18,14 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 // first on equal prefixes; names equal that way are ordered by their raw bytes.
 bool ListingOrderLess(std::string_view a, std::string_view b);
 
-// The entries of a directory in listing order; empty when it cannot be read.
-std::vector<platform::DirEntry> ListDirectorySorted(const std::string& directory);
+// The entries of a folder of the mod in listing order; empty when it cannot
+// be read.
+std::vector<platform::DirEntry> ListDirectorySorted(const tModSource& source,
+                                                    const std::string& folder);
 
-// How to open `name` inside `directory`: the name itself when an entry of
-// that name and kind (folder or not) is there, else the first entry of that
-// kind in listing order that equals it ignoring ASCII case, else the name
-// itself (so that opening it reports the name that was asked for).
-std::string ResolveEntryName(const std::string& directory, const std::string& name,
-                             bool wantDirectory);
+// How to open `name` inside `folder` of the mod: the name itself when an
+// entry of that name and kind (folder or not) is there, else the first entry
+// of that kind in listing order that equals it ignoring ASCII case, else the
+// name itself (so that opening it reports the name that was asked for).
+std::string ResolveEntryName(const tModSource& source, const std::string& folder,
+                             const std::string& name, bool wantDirectory);

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "reference/ReferenceTestDir.h"
+#include "reference/ReferenceTestMod.h"
 
 TEST(ModFiles, ListingOrderFoldsAsciiCaseThenTakesTheRawBytes) {
   struct Case {
@@ -37,12 +35,11 @@ TEST(ModFiles, EqualityIgnoresAsciiCaseOnly) {
   EXPECT_FALSE(EqualIgnoringAsciiCase("\x80", "\xA0"));  // code page 866 А and а
 }
 
-class ModFilesTest : public ReferenceTestDir {};
+class ModFilesTest : public ReferenceTestMod {};
 
 TEST_F(ModFilesTest, ResolvesANameToTheEntryOfItsKind) {
   for (const char* folder : {"events", "EVENTS", "Events.txt"})
-    if (!std::filesystem::create_directory(folder))
-      GTEST_SKIP() << "the file system ignores letter case: its names cannot differ in case alone";
+    WriteFile(std::string(folder) + "/inner.txt", "");
   for (const char* file : {"EVENTS.txt", "Country.CSV", "COUNTRY.csv", "text.csv", "TEXT.CSV"})
     WriteFile(file, "");
   WriteFile("Text.csv/inner", "");  // a folder is no file
@@ -62,6 +59,8 @@ TEST_F(ModFilesTest, ResolvesANameToTheEntryOfItsKind) {
       {"country.csv", true, "country.csv"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ResolveEntryName(".", c.name, c.directory), c.resolved)
+    EXPECT_EQ(ResolveEntryName(source_, "", c.name, c.directory), c.resolved)
         << c.name << (c.directory ? " (folder)" : " (file)");
+  // Inside a folder of the mod alike.
+  EXPECT_EQ(ResolveEntryName(source_, "events", "INNER.TXT", false), "inner.txt");
 }

@@ -24,7 +24,12 @@ std::unique_ptr<tBlockFile> ParseBlockText(const std::string& fileName, std::str
 
 void VisitBlocks(const std::string& fileName, const std::string& path,
                  const std::function<void(const tBlock&)>& visit, std::size_t wholeTreeLimit) {
-  tFileParser parser(fileName, path, wholeTreeLimit);
+  VisitBlocks(fileName, std::make_unique<tDosStream>(path), visit, wholeTreeLimit);
+}
+
+void VisitBlocks(const std::string& fileName, std::unique_ptr<tStream> stream,
+                 const std::function<void(const tBlock&)>& visit, std::size_t wholeTreeLimit) {
+  tFileParser parser(fileName, std::move(stream), wholeTreeLimit);
   while (parser.ReadBlock()) {
     visit(parser.LastBlock());
     parser.DropBlocks();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "library/Streams.h"
 #include "script/BlockFile.h"
 
 // Parses a whole file. fileName is what messages and blocks show; path is
@@ -33,5 +34,9 @@ inline constexpr std::size_t kWholeTreeLimit = 2 * 1024 * 1024;
 // as long as the blocks on it, and each top-level block dropped after its
 // visit; a smaller one is read whole and its tree kept to the end.
 void VisitBlocks(const std::string& fileName, const std::string& path,
+                 const std::function<void(const tBlock&)>& visit,
+                 std::size_t wholeTreeLimit = kWholeTreeLimit);
+// The same over a stream that is already open.
+void VisitBlocks(const std::string& fileName, std::unique_ptr<tStream> stream,
                  const std::function<void(const tBlock&)>& visit,
                  std::size_t wholeTreeLimit = kWholeTreeLimit);

@@ -43,6 +43,9 @@ class tFileParser : public tSObject {
   // not to be called.
   tFileParser(std::string fileName, const std::string& path,
               std::size_t wholeTextLimit = std::numeric_limits<std::size_t>::max());
+  // The same over a stream that is already open.
+  tFileParser(std::string fileName, std::unique_ptr<tStream> stream,
+              std::size_t wholeTextLimit = std::numeric_limits<std::size_t>::max());
   // Parses the bytes of a file that is already in memory.
   struct FromText {};
   tFileParser(std::string fileName, std::string text, FromText);

@@ -116,8 +116,11 @@ bool CutsCleanly(std::string_view rest) {
 }  // namespace
 
 tFileParser::tFileParser(std::string fileName, const std::string& path, std::size_t wholeTextLimit)
+    : tFileParser(std::move(fileName), std::make_unique<tDosStream>(path), wholeTextLimit) {}
+
+tFileParser::tFileParser(std::string fileName, std::unique_ptr<tStream> stream,
+                         std::size_t wholeTextLimit)
     : file_(std::make_unique<tBlockFile>(std::move(fileName))) {
-  auto stream = std::make_unique<tDosStream>(path);
   if (static_cast<uint64_t>(stream->GetSize()) <= wholeTextLimit) {
     stream->ReadToEnd(file_->text_);
     line_ = file_->text_;

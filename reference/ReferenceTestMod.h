@@ -1,31 +1,21 @@
 #pragma once
-// A test fixture that runs in a fresh temporary directory made current for
-// the test, with files written as a mod holds them (code page 866, CR LF),
-// and that records what loading tells.
+// A test fixture that holds a mod in memory, with files written as a mod
+// holds them (code page 866, CR LF), and that records what loading tells.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "library/Cp866.h"
-#include "library/TestTempDir.h"
 #include "reference/CfgParse.h"
+#include "reference/ModSource.h"
 
-class ReferenceTestDir : public ::testing::Test {
+class ReferenceTestMod : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = test_support::MakeTempDir("evcheck-reference-").string();
-    saved_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(saved_);
-    std::filesystem::remove_all(dir_);
-  }
+  // The folder the mod's messages name.
+  static constexpr std::string_view kFolder = "/mods/test";
 
   // Text given in UTF-8 with "\n" becomes code page 866 with CR LF.
   static std::string ModText(std::string_view utf8) {
@@ -36,10 +26,9 @@ class ReferenceTestDir : public ::testing::Test {
     }
     return out;
   }
-  void WriteFile(const std::string& name, std::string_view utf8) {
-    std::filesystem::path path = std::filesystem::path(dir_) / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << ModText(utf8);
+  // path is relative to the mod folder, "/" between folders.
+  void WriteFile(const std::string& path, std::string_view utf8) {
+    source_.Put(path, ModText(utf8));
   }
 
   // What loading tells, one line per call.
@@ -66,8 +55,5 @@ class ReferenceTestDir : public ::testing::Test {
     return log.Text;
   }
 
-  std::string dir_;
-
- private:
-  std::filesystem::path saved_;
+  tMemorySource source_{std::string(kFolder)};
 };

@@ -8,6 +8,7 @@
 #include "check/SectionRules.h"
 #include "check/Sections.h"
 #include "library/Errors.h"
+#include "library/Platform.h"
 #include "reference/CfgParse.h"
 #include "reference/TagSet.h"
 
@@ -31,9 +32,7 @@ void MainProcedure(const tModSource& source, tFindings& findings, const tRunOpti
   if (options.AfterSections) options.AfterSections(*events);
 }
 
-}  // namespace
-
-int RunChecker(const tModSource& source, tFindings& findings, const tRunOptions& options) {
+int CheckedRun(const tModSource& source, tFindings& findings, const tRunOptions& options) {
   try {
     MainProcedure(source, findings, options);
   } catch (const ESException& error) {
@@ -42,4 +41,16 @@ int RunChecker(const tModSource& source, tFindings& findings, const tRunOptions&
   }
   findings.RunCompleted();
   return 0;
+}
+
+}  // namespace
+
+int RunChecker(const tModSource& source, tFindings& findings, const tRunOptions& options) {
+  // An error shows the system's error of the last call that failed: in this
+  // run, not one of the caller's before it; the caller gets its own back.
+  const int32_t callersOsError = platform::LastOsError();
+  platform::RecordOsError(0);
+  const int code = CheckedRun(source, findings, options);
+  platform::RecordOsError(callersOsError);
+  return code;
 }

@@ -11,6 +11,7 @@
 
 #include "check/ReportPrinter.h"
 #include "library/Console.h"
+#include "library/Platform.h"
 #include "reference/ModSource.h"
 
 namespace {
@@ -54,8 +55,12 @@ TEST(Run, AModInMemoryGivesTheReportOfItsFolder) {
   for (const char* folder : {"examples", "tests/fixtures/event_errors"}) {
     const tOutcome fromDisk =
         ReportOf(tDiskSource((fs::path(EVCHECK_SOURCE_DIR) / folder).string()));
-    EXPECT_EQ(ReportOf(ModInMemory(folder)), fromDisk) << folder;
     EXPECT_FALSE(fromDisk.Report.empty());
+    // A call of the caller's that failed before the run shows in none of
+    // the run's errors.
+    platform::RecordOsError(platform::FileNotFoundError());
+    EXPECT_EQ(ReportOf(ModInMemory(folder)), fromDisk) << folder;
+    EXPECT_EQ(platform::LastOsError(), platform::FileNotFoundError());
   }
 }
 

@@ -1,6 +1,8 @@
 #include "check/CommandLine.h"
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -37,6 +39,22 @@ std::string Listed(const tChoice<Value> (&choices)[N]) {
     text += choices[i].Word;
   }
   return text;
+}
+
+// The graph never has more nodes than the event set holds events, each
+// with its tests and triggers; a day is the longest wait that is not a typo.
+constexpr int64_t kMaxGraphNodes = 100'000'000, kMaxGraphTimeout = 86'400;
+
+// Decimal digits alone, for a number from 1 to max.
+std::optional<int64_t> PositiveNumber(std::string_view text, int64_t max) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  int64_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  if (number < 1 || number > max) return std::nullopt;
+  return number;
 }
 
 std::string Quoted(std::string_view text) {
@@ -100,7 +118,7 @@ class tParser {
       return;
     }
     if (name != "format" && name != "output" && name != "lang" && name != "encoding" &&
-        name != "graph")
+        name != "graph" && name != "graph-max-nodes" && name != "graph-timeout")
       return Fail("unrecognized option " + Quoted("--" + std::string(body)));
     if (std::optional<std::string_view> value = Value(shown, attached)) Take(name, *value);
   }
@@ -141,6 +159,18 @@ class tParser {
         options.Encoding = *encoding;
       else
         Fail("invalid encoding " + Quoted(value) + " (choose " + Listed(kEncodings) + ")");
+    } else if (name == "graph-max-nodes") {
+      if (auto count = PositiveNumber(value, kMaxGraphNodes))
+        options.GraphMaxNodes = *count;
+      else
+        Fail("invalid node count " + Quoted(value) + " (from 1 to " +
+             std::to_string(kMaxGraphNodes) + ")");
+    } else if (name == "graph-timeout") {
+      if (auto seconds = PositiveNumber(value, kMaxGraphTimeout))
+        options.GraphTimeout = static_cast<int>(*seconds);
+      else
+        Fail("invalid time " + Quoted(value) + " (seconds, from 1 to " +
+             std::to_string(kMaxGraphTimeout) + ")");
     } else if (value.empty()) {
       Fail("option --" + std::string(name) + " needs a file name");
     } else if (name == "output") {
@@ -182,7 +212,14 @@ FOLDER; its run log, evcheck.log, is kept there.
       --encoding=CODE    1252 (default), 1251 or utf-8: how script text quoted
                            in text, gcc, json and sarif is decoded
       --graph=FILE       also write the event graph: FILE.dot (Graphviz), or
-                           FILE.svg (drawn by Graphviz's dot, which must be on the PATH)
+                           FILE.svg (drawn by Graphviz's dot, which must be in
+                           an absolute folder of the PATH)
+      --graph-max-nodes=N
+                         draw a graph of at most N nodes (default 1500); a
+                           larger one is written as FILE.dot beside FILE.svg
+      --graph-timeout=SECONDS
+                         give dot that many seconds to draw (default 60);
+                           then the graph is written as FILE.dot instead
   -h, --help             show this help and exit
   -V, --version          show the version and exit
 

@@ -1,6 +1,7 @@
 #pragma once
 // The command line: evcheck [OPTION]... [FOLDER].
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,7 +16,10 @@ struct tOptions {
   std::string Output;  // the file to write the format to; empty for standard output
   tLanguage Language = tLanguage::Ru;
   tScriptEncoding Encoding = tScriptEncoding::Cp1252;
-  std::string Graph;  // the event graph's file, ".dot" or ".svg"; empty for none
+  std::string Graph;             // the event graph's file, ".dot" or ".svg"; empty for none
+  int64_t GraphMaxNodes = 1500;  // a larger graph is written as DOT, not drawn
+  int GraphTimeout = 60;         // seconds that dot is given to draw the graph
+  std::string DotProgram;        // dot's full name, found before the run for ".svg"
   bool Help = false;
   bool Version = false;
 };

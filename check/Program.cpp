@@ -5,6 +5,7 @@
 
 #include "check/EventGraph.h"
 #include "check/FindingList.h"
+#include "check/GraphDrawing.h"
 #include "check/MachineFormats.h"
 #include "check/OutputFile.h"
 #include "check/ReportPrinter.h"
@@ -61,23 +62,25 @@ int RunDocument(const tModSource& source, const tOptions& options, const tTextRe
 int RunFormat(const tOptions& options, Console& console) {
   const tDiskSource source(options.Folder);
   const tTextRendering rendering(options.Language, options.Encoding, source.Folder());
-  std::string graph;
+  tEventGraph graph;
+  bool graphMade = false;
   tRunOptions run;
   if (!options.Graph.empty())
     run.AfterSections = [&](const tEventCollection& events) {
-      graph = EventGraphDot(events, rendering);
+      graph = EventGraphOf(events, rendering);
+      graphMade = true;
     };
   bool report = options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text;
   int code = report ? RunReport(source, options, rendering, console, run)
                     : RunDocument(source, options, rendering, console, run);
   console.Flush();
-  if (!options.Graph.empty() && graph.empty())
+  if (!options.Graph.empty() && !graphMade)
     Complain("no graph written to " + options.Graph + ": an error ended the run");
-  if (graph.empty()) return code;
-  std::string problem = WriteEventGraph(options.Graph, graph);
-  if (problem.empty()) return code;
-  Complain(problem);
-  return 1;
+  if (!graphMade) return code;
+  const tGraphOutcome written = WriteEventGraph(
+      {options.Graph, options.DotProgram, options.GraphMaxNodes, options.GraphTimeout}, graph);
+  if (!written.Line.empty()) Complain(written.Line);
+  return written.Failed ? 1 : code;
 }
 
 }  // namespace

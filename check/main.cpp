@@ -101,6 +101,14 @@ int main(int argc, char** argv) {
   }
   MakeAbsolute(options.Output);
   MakeAbsolute(options.Graph);
+  // Found before anything is read, and never in the mod's folder: a run
+  // that cannot draw its graph is not started.
+  if (options.Graph.ends_with(".svg")) {
+    options.DotProgram = platform::FindProgramOnPath("dot");
+    if (options.DotProgram.empty())
+      return BadUsage("cannot draw " + options.Graph +
+                      ": Graphviz's dot is in no absolute folder of the PATH");
+  }
   // The mod's folder is read by its full name: the current folder stays.
   if (!options.Folder.empty()) options.Folder = platform::FolderPath(options.Folder);
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -157,10 +158,32 @@ void OnStopRequest(void (*handler)());
 void HoldStopRequests();
 void ResumeStopRequests();
 
-// Runs a program found on the PATH with these arguments (argv[0] is its
-// name), no shell in between, and waits for it: its exit code, or -1 when it
-// cannot be started (it is not on the PATH) or did not exit normally.
-int RunCommand(const std::vector<std::string>& argv);
+// The full name of a program in one of the absolute folders of the PATH,
+// the first that holds it; empty when none does. Empty and relative entries
+// are passed over: they mean the current folder, which is a mod's, and a
+// mod's programs are not ours to start. On Windows the name gets ".exe".
+std::string FindProgramOnPath(const std::string& name);
+
+struct ProgramOutcome {
+  enum Kind {
+    Exited,      // Code is its exit code
+    Signalled,   // ended by signal number Code (POSIX)
+    TimedOut,    // killed after the time it was given
+    NotStarted,  // it could not be started; Code is the system's error code
+  };
+  Kind How = NotStarted;
+  int Code = 0;
+  std::string Output;  // what it wrote to its standard output
+  std::string Errors;  // the start of what it wrote to its standard error
+};
+// Runs program (a full name) with argv (argv[0] is its name), no shell in
+// between: feeds input to its standard input while gathering its standard
+// output and error, and waits at most timeoutSeconds for it to end; then it
+// is killed, with anything it started. It dies with this process, and a stop
+// request (see OnStopRequest) kills and reaps it before the stop handler
+// runs. One program at a time.
+ProgramOutcome RunProgramWithPipes(const std::string& program, const std::vector<std::string>& argv,
+                                   std::string_view input, int timeoutSeconds);
 
 // Ends the process at once with code: no cleanup, no flushing.
 [[noreturn]] void ExitProcess(int code);

@@ -3,10 +3,11 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -14,8 +15,13 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -443,8 +449,21 @@ namespace {
 
 void (*stopHandler)() = nullptr;
 sigset_t stopSignals;
+// The program RunProgramWithPipes runs, 0 when none: the leader of its own
+// process group.
+volatile sig_atomic_t runningChild = 0;
+
+void EndRunningChild() {
+  const pid_t child = runningChild;
+  if (child <= 0) return;
+  ::kill(-child, SIGKILL);
+  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  runningChild = 0;
+}
 
 void OnStopSignal(int signal) {
+  EndRunningChild();
   stopHandler();
   if (signal == SIGPIPE) {
     // Ended by the signal itself, as the process would have been.
@@ -482,21 +501,192 @@ void OnStopRequest(void (*handler)()) {
 void HoldStopRequests() { ::sigprocmask(SIG_BLOCK, &stopSignals, nullptr); }
 void ResumeStopRequests() { ::sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr); }
 
-int RunCommand(const std::vector<std::string>& argv) {
-  if (argv.empty()) return -1;
+std::string FindProgramOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr || name.empty() || name.find('/') != std::string::npos) return {};
+  for (std::string_view rest = path;;) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    if (folder.starts_with('/')) {
+      std::string candidate(folder);
+      if (!candidate.ends_with('/')) candidate += '/';
+      candidate += name;
+      struct stat info;
+      if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+          ::access(candidate.c_str(), X_OK) == 0)
+        return candidate;
+    }
+    if (colon == std::string_view::npos) return {};
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+namespace {
+
+// A pipe whose two ends are closed on exec: [0] to read, [1] to write.
+bool OpenPipe(int (&ends)[2]) {
+  return Checked(::pipe2(ends, O_CLOEXEC)) == 0;
+}
+
+void CloseEnd(int& end) {
+  if (end >= 0) ::close(end);
+  end = -1;
+}
+
+// In the child, between fork and exec: only calls safe after a fork.
+[[noreturn]] void BecomeProgram(const char* program, char* const* argv, int input, int output,
+                                int errors, int report, pid_t parent) {
+  // Its own process group, so that a keyboard's interrupt reaches the
+  // checker alone, which ends the program itself (a drawing program may
+  // take an interrupt as a cue to write what it has and exit 0).
+  ::setpgid(0, 0);
+#ifdef __linux__
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);  // the parent died before the call
+#else
+  (void)parent;
+#endif
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) {
+    const int code = errno;
+    (void)!::write(report, &code, sizeof code);
+    ::_exit(127);
+  }
+  ::execv(program, argv);
+  const int code = errno;
+  (void)!::write(report, &code, sizeof code);
+  ::_exit(127);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until deadline, for poll: 0 once it has passed.
+int MillisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left.count(), 1 << 30));
+}
+
+constexpr std::size_t kErrorsKept = 4096;
+
+// Feeds input and drains both outputs at once, so that neither side waits
+// on a full pipe; false when the deadline came first.
+bool Exchange(int& input, int& output, int& errors, std::string_view rest, ProgramOutcome& outcome,
+              Clock::time_point deadline) {
+  char buffer[65536];
+  while (output >= 0 || errors >= 0) {
+    pollfd watched[3] = {{input, POLLOUT, 0}, {output, POLLIN, 0}, {errors, POLLIN, 0}};
+    const int ready = ::poll(watched, 3, MillisecondsLeft(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    if (input >= 0 && watched[0].revents != 0) {
+      // A program that stops reading ends our feeding, not this process.
+      const ssize_t sent = ::send(input, rest.data(), rest.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (sent > 0) rest.remove_prefix(static_cast<std::size_t>(sent));
+      if ((sent < 0 && errno != EAGAIN && errno != EINTR) || rest.empty()) CloseEnd(input);
+    }
+    for (int which : {1, 2}) {
+      int& end = which == 1 ? output : errors;
+      if (end < 0 || watched[which].revents == 0) continue;
+      const ssize_t got = ::read(end, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        CloseEnd(end);
+        continue;
+      }
+      if (which == 1)
+        outcome.Output.append(buffer, static_cast<std::size_t>(got));
+      else if (outcome.Errors.size() < kErrorsKept)
+        outcome.Errors.append(
+            buffer, std::min(static_cast<std::size_t>(got), kErrorsKept - outcome.Errors.size()));
+    }
+  }
+  return true;
+}
+
+// Waits for the child until deadline; false when it is still running then.
+bool Reaped(pid_t child, int& status, Clock::time_point deadline) {
+  for (;;) {
+    const pid_t ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == child) return true;
+    if (ended < 0 && errno != EINTR) return true;
+    if (MillisecondsLeft(deadline) == 0) return false;
+    ::usleep(5000);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void RunChild(const std::string& program, const std::vector<std::string>& argv,
+              std::string_view input, int timeoutSeconds, ProgramOutcome& outcome) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
-  pid_t child = 0;
-  int failed = posix_spawnp(&child, args[0], nullptr, nullptr, args.data(), environ);
-  if (failed != 0) {
-    RecordOsError(failed);
-    return -1;
+  // Standard input is a socket: sending to it can be told not to raise
+  // SIGPIPE when the program has gone.
+  int feed[2] = {-1, -1}, output[2] = {-1, -1}, errors[2] = {-1, -1}, report[2] = {-1, -1};
+  const bool opened = Checked(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, feed)) == 0 &&
+                      OpenPipe(output) && OpenPipe(errors) && OpenPipe(report);
+  const pid_t parent = ::getpid();
+  const pid_t child = opened ? Checked(::fork()) : -1;
+  if (child == 0)
+    BecomeProgram(program.c_str(), args.data(), feed[1], output[1], errors[1], report[1], parent);
+  if (child > 0) {
+    // Set here too: whichever of the two runs first, the group exists
+    // before anything is sent to it.
+    ::setpgid(child, child);
+    runningChild = child;
   }
+  for (int* end : {&feed[1], &output[1], &errors[1], &report[1]}) CloseEnd(*end);
+  int startError = 0;
+  if (child > 0 && ::read(report[0], &startError, sizeof startError) != sizeof startError)
+    startError = 0;
+  CloseEnd(report[0]);
+  if (child < 0 || startError != 0) {
+    if (child > 0) EndRunningChild();
+    for (int* end : {&feed[0], &output[0], &errors[0]}) CloseEnd(*end);
+    outcome.Code = child < 0 ? lastOsError : startError;
+    RecordOsError(outcome.Code);
+    return;
+  }
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(timeoutSeconds);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  bool inTime = Exchange(feed[0], output[0], errors[0], input, outcome, deadline) &&
+                Reaped(child, status, deadline);
+  for (int* end : {&feed[0], &output[0], &errors[0]}) CloseEnd(*end);
+  if (!inTime) {
+    EndRunningChild();
+    outcome.How = ProgramOutcome::TimedOut;
+    return;
+  }
+  runningChild = 0;
+  if (WIFSIGNALED(status)) {
+    outcome.How = ProgramOutcome::Signalled;
+    outcome.Code = WTERMSIG(status);
+  } else {
+    outcome.How = ProgramOutcome::Exited;
+    outcome.Code = WEXITSTATUS(status);
+  }
+}
+
+}  // namespace
+
+ProgramOutcome RunProgramWithPipes(const std::string& program, const std::vector<std::string>& argv,
+                                   std::string_view input, int timeoutSeconds) {
+  ProgramOutcome outcome;
+  // Children of a process that ignores SIGCHLD leave no status to wait for:
+  // while this one runs, its end is kept for us.
+  struct sigaction standardChild {
+  }, previousChild{};
+  standardChild.sa_handler = SIG_DFL;
+  sigemptyset(&standardChild.sa_mask);
+  ::sigaction(SIGCHLD, &standardChild, &previousChild);
+  RunChild(program, argv, input, timeoutSeconds, outcome);
+  ::sigaction(SIGCHLD, &previousChild, nullptr);
+  return outcome;
 }
 
 void ShowStandardOutputScreen() {}

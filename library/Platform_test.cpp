@@ -233,3 +233,53 @@ TEST(PlatformStreams, AClosedStandardOutputIsTakenAndStaysUnwritable) {
 }
 
 #endif
+
+// A program run with pipes: what it is fed reaches it whole while what it
+// writes is drained (more than a pipe holds, both ways), one that stops
+// reading ends the feeding and not this process, and however it ends is
+// told apart.
+TEST(PlatformPrograms, AProgramRunWithPipesIsFedDrainedAndToldApart) {
+  using Outcome = platform::ProgramOutcome;
+  const std::string big(4 << 20, 'x');
+#ifdef _WIN32
+  // The checker itself is the program at hand.
+  Outcome bad = platform::RunProgramWithPipes(EVCHECK_BINARY, {"evcheck", "--bogus"}, big, 60);
+  EXPECT_EQ(bad.How, Outcome::Exited);
+  EXPECT_EQ(bad.Code, 2);
+  EXPECT_EQ(bad.Errors, "evcheck: unrecognized option '--bogus'\nTry 'evcheck --help'.\n");
+  Outcome version = platform::RunProgramWithPipes(EVCHECK_BINARY, {"evcheck", "-V"}, "", 60);
+  EXPECT_EQ(version.How, Outcome::Exited);
+  EXPECT_EQ(version.Code, 0);
+  EXPECT_TRUE(version.Output.starts_with("evcheck ")) << version.Output;
+  const std::string missing = "C:\\nowhere\\missing.exe";
+#else
+  struct Case {
+    const char* script;
+    Outcome::Kind how;
+    int code;
+    std::string output, errors;
+  };
+  const Case cases[] = {
+      {"cat", Outcome::Exited, 0, big, ""},
+      {"cat >&2; echo done", Outcome::Exited, 0, "done\n", big.substr(0, 4096)},
+      {"echo oops >&2; exit 3", Outcome::Exited, 3, "", "oops\n"},
+      {"exec 0<&-; printf part; exit 0", Outcome::Exited, 0, "part", ""},
+      {"printf part; kill -9 $$", Outcome::Signalled, 9, "part", ""},
+      {"printf part; sleep 60", Outcome::TimedOut, 0, "part", ""},
+  };
+  for (const Case& c : cases) {
+    Outcome run = platform::RunProgramWithPipes("/bin/sh", {"sh", "-c", c.script}, big,
+                                                c.how == Outcome::TimedOut ? 1 : 60);
+    EXPECT_EQ(run.How, c.how) << c.script;
+    if (c.how != Outcome::TimedOut) {
+      EXPECT_EQ(run.Code, c.code) << c.script;
+    }
+    EXPECT_EQ(run.Output, c.output) << c.script;
+    EXPECT_EQ(run.Errors, c.errors) << c.script;
+  }
+  const std::string missing = "/nowhere/missing";
+#endif
+  Outcome notStarted = platform::RunProgramWithPipes(missing, {"missing"}, big, 60);
+  EXPECT_EQ(notStarted.How, Outcome::NotStarted);
+  EXPECT_NE(notStarted.Code, 0);
+}

@@ -4,9 +4,13 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
+#include <string_view>
 
 #include "library/Platform.h"
 
@@ -540,6 +544,15 @@ struct tStopState {
 };
 tStopState stop;
 
+// The job of the program RunProgramWithPipes runs, nullptr when none: it
+// is killed with the job, and the job closes with this process.
+HANDLE runningJob = nullptr;
+
+void EndRunningJob() {
+  HANDLE job = runningJob;
+  if (job != nullptr) ::TerminateJobObject(job, 1);
+}
+
 // How a process stopped from its console ends on Windows.
 constexpr UINT kStoppedExitCode = 0xC000013A;
 
@@ -556,6 +569,7 @@ BOOL WINAPI OnConsoleStop(DWORD) {
   }
   stop.Handled = true;
   if (stop.ProgramThread != nullptr) ::SuspendThread(stop.ProgramThread);
+  EndRunningJob();
   stop.Handler();
   ExitProcess(static_cast<int>(kStoppedExitCode));
 }
@@ -583,6 +597,7 @@ void ResumeStopRequests() {
   stop.Handled = stop.Handled || run;
   ::ReleaseSRWLockExclusive(&stop.Lock);
   if (!run) return;
+  EndRunningJob();
   stop.Handler();
   ExitProcess(static_cast<int>(kStoppedExitCode));
 }
@@ -607,42 +622,172 @@ std::string CommandLineWord(const std::string& word) {
   return quoted + "\"";
 }
 
-// The program file of a command, looked for in the folders of the PATH
-// alone: the system's own search would try the current folder first, and a
-// run's current folder is a mod's, whose files are not ours to start. Empty
-// when it is not there.
-std::string FindOnPath(const std::string& name) {
-  const std::string path = GrowingText(
-      [](char* buffer, DWORD size) { return ::GetEnvironmentVariableA("PATH", buffer, size); },
-      "");
-  if (path.empty()) return {};
-  return GrowingText(
-      [&](char* buffer, DWORD size) {
-        return ::SearchPathA(path.c_str(), name.c_str(), ".exe", size, buffer, nullptr);
-      },
-      "");
+// An absolute folder: "C:\..." or "C:/...", or a network share "\\server\...".
+bool IsAbsoluteFolder(std::string_view folder) {
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  if (folder.size() >= 3 && folder[1] == ':' && separator(folder[2])) return true;
+  return folder.size() >= 3 && separator(folder[0]) && separator(folder[1]);
 }
 
 }  // namespace
 
-int RunCommand(const std::vector<std::string>& argv) {
-  if (argv.empty()) return -1;
-  const std::string program = FindOnPath(argv[0]);
-  if (program.empty()) return Failed(-1);
+std::string FindProgramOnPath(const std::string& name) {
+  const std::string path = GrowingText(
+      [](char* buffer, DWORD size) { return ::GetEnvironmentVariableA("PATH", buffer, size); }, "");
+  if (name.empty() || name.find_first_of("\\/:") != std::string::npos) return {};
+  for (std::string_view rest = path;;) {
+    const std::size_t semicolon = rest.find(';');
+    std::string_view folder = rest.substr(0, semicolon);
+    if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"')
+      folder = folder.substr(1, folder.size() - 2);
+    if (IsAbsoluteFolder(folder)) {
+      std::string candidate(folder);
+      if (!candidate.ends_with('\\') && !candidate.ends_with('/')) candidate += '\\';
+      candidate += name + ".exe";
+      const DWORD attributes = ::GetFileAttributesA(candidate.c_str());
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return candidate;
+    }
+    if (semicolon == std::string_view::npos) return {};
+    rest.remove_prefix(semicolon + 1);
+  }
+}
+
+namespace {
+
+constexpr std::size_t kErrorsKept = 4096;
+
+// One side of the exchange with the program, run on a thread of its own:
+// the pipes of Windows wait, and none may wait for another.
+struct tPipeWork {
+  HANDLE End = nullptr;
+  std::string_view Input;       // for the feeding side
+  std::string* Kept = nullptr;  // for a draining side
+  std::size_t Limit = SIZE_MAX;
+};
+
+DWORD WINAPI Feed(void* work) {
+  auto& feed = *static_cast<tPipeWork*>(work);
+  for (std::string_view rest = feed.Input; !rest.empty();) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(rest.size(), 1 << 20));
+    if (!::WriteFile(feed.End, rest.data(), chunk, &written, nullptr)) break;
+    rest.remove_prefix(written);
+  }
+  ::CloseHandle(feed.End);
+  return 0;
+}
+
+DWORD WINAPI Drain(void* work) {
+  auto& drain = *static_cast<tPipeWork*>(work);
+  char buffer[65536];
+  for (DWORD got = 0; ::ReadFile(drain.End, buffer, sizeof buffer, &got, nullptr) && got > 0;)
+    if (drain.Kept->size() < drain.Limit)
+      drain.Kept->append(buffer, std::min<std::size_t>(got, drain.Limit - drain.Kept->size()));
+  ::CloseHandle(drain.End);
+  return 0;
+}
+
+// A pipe whose end for the program is inherited and whose other end is not.
+bool OpenPipe(HANDLE& ours, HANDLE& theirs, bool theyRead) {
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  if (!::CreatePipe(&read, &write, &inherited, 0)) return Failed(false);
+  ours = theyRead ? write : read;
+  theirs = theyRead ? read : write;
+  ::SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0);
+  return true;
+}
+
+void CloseAll(std::initializer_list<HANDLE*> handles) {
+  for (HANDLE* handle : handles) {
+    if (*handle != nullptr) ::CloseHandle(*handle);
+    *handle = nullptr;
+  }
+}
+
+// A job that kills its processes when it is closed, which the system does
+// when this process ends.
+HANDLE KillingJob() {
+  HANDLE job = ::CreateJobObjectA(nullptr, nullptr);
+  if (job == nullptr) return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  ::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  return job;
+}
+
+}  // namespace
+
+ProgramOutcome RunProgramWithPipes(const std::string& program, const std::vector<std::string>& argv,
+                                   std::string_view input, int timeoutSeconds) {
+  ProgramOutcome outcome;
   std::string commandLine;
-  for (const std::string& arg : argv) commandLine += (commandLine.empty() ? "" : " ") + CommandLineWord(arg);
+  for (const std::string& arg : argv)
+    commandLine += (commandLine.empty() ? "" : " ") + CommandLineWord(arg);
+  HANDLE feed = nullptr, childInput = nullptr, output = nullptr, childOutput = nullptr,
+         errors = nullptr, childErrors = nullptr;
+  if (!OpenPipe(feed, childInput, true) || !OpenPipe(output, childOutput, false) ||
+      !OpenPipe(errors, childErrors, false)) {
+    CloseAll({&feed, &childInput, &output, &childOutput, &errors, &childErrors});
+    outcome.Code = lastOsError;
+    return outcome;
+  }
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = childInput;
+  startup.hStdOutput = childOutput;
+  startup.hStdError = childErrors;
   PROCESS_INFORMATION started{};
-  if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &started))
-    return Failed(-1);
+  // Suspended until it is in its job, so that nothing it starts escapes it.
+  const bool running = ::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr,
+                                        &startup, &started) != 0;
+  if (!running) Failed(false);
+  CloseAll({&childInput, &childOutput, &childErrors});
+  if (!running) {
+    CloseAll({&feed, &output, &errors});
+    outcome.Code = lastOsError;
+    return outcome;
+  }
+  runningJob = KillingJob();
+  if (runningJob != nullptr) ::AssignProcessToJobObject(runningJob, started.hProcess);
+  ::ResumeThread(started.hThread);
   ::CloseHandle(started.hThread);
+  tPipeWork sides[3] = {{feed, input, nullptr},
+                        {output, {}, &outcome.Output},
+                        {errors, {}, &outcome.Errors, kErrorsKept}};
+  LPTHREAD_START_ROUTINE work[3] = {&Feed, &Drain, &Drain};
+  HANDLE threads[3];
+  for (int side = 0; side < 3; ++side) {
+    threads[side] = ::CreateThread(nullptr, 0, work[side], &sides[side], 0, nullptr);
+    // A side without its thread ends at once: the program sees the end of
+    // its input, or its output gone.
+    if (threads[side] == nullptr) ::CloseHandle(sides[side].End);
+  }
+  const DWORD timeout =
+      static_cast<DWORD>(std::min<int64_t>(int64_t{timeoutSeconds} * 1000, INFINITE - 1));
+  const bool inTime = ::WaitForSingleObject(started.hProcess, timeout) == WAIT_OBJECT_0;
+  if (!inTime) {
+    EndRunningJob();
+    if (runningJob == nullptr) ::TerminateProcess(started.hProcess, 1);
+    ::WaitForSingleObject(started.hProcess, INFINITE);
+  }
+  // The pipes end once the program and anything it started are gone.
+  EndRunningJob();
+  for (HANDLE thread : threads)
+    if (thread != nullptr) {
+      ::WaitForSingleObject(thread, INFINITE);
+      ::CloseHandle(thread);
+    }
   DWORD code = 0;
-  bool ended = ::WaitForSingleObject(started.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-               ::GetExitCodeProcess(started.hProcess, &code);
+  ::GetExitCodeProcess(started.hProcess, &code);
   ::CloseHandle(started.hProcess);
-  return ended ? static_cast<int>(code) : -1;
+  CloseAll({&runningJob});
+  outcome.How = inTime ? ProgramOutcome::Exited : ProgramOutcome::TimedOut;
+  outcome.Code = static_cast<int>(code);
+  return outcome;
 }
 
 void ExitProcess(int code) {

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "library/Platform.h"
 #include "tests/ProgramRun.h"
@@ -82,38 +85,63 @@ TEST(Graph, DotDrawsEveryNodeAndEdge) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "out"), fs::directory_iterator()), 1);
 }
 
-TEST(Graph, WithoutDotNoPictureIsWritten) {
+TEST(Graph, WithoutDotTheRunDoesNotStart) {
   TempDir dir;
   CopyExampleMod(dir.Path());
 #ifdef _WIN32
   // The PATH of one run alone is not set here: this needs a system without dot.
-  if (RunProgramWith(fs::temp_directory_path(), {"-V"}, "dot").ExitCode == 0)
-    GTEST_SKIP() << "Graphviz's dot is on the PATH";
+  if (!platform::FindProgramOnPath("dot").empty()) GTEST_SKIP() << "Graphviz's dot is on the PATH";
   RunResult run = RunProgramWith(dir.Path(), {"--graph=graph.svg"});
 #else
   RunResult run = RunProgramWith(
       dir.Path(), {"PATH=" + dir.Path().string(), EVCHECK_BINARY, "--graph=graph.svg"},
       "/usr/bin/env");
 #endif
-  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.ExitCode, 2);
+  EXPECT_EQ(run.Output, "");
   EXPECT_EQ(run.Errors, "evcheck: cannot draw " + (dir.Path() / "graph.svg").string() +
-                            ": Graphviz's dot is not on the PATH\n");
+                            ": Graphviz's dot is in no absolute folder of the PATH\n"
+                            "Try 'evcheck --help'.\n");
   EXPECT_FALSE(fs::exists(dir.Path() / "graph.svg"));
-  EXPECT_FALSE(fs::exists(dir.Path() / "graph.svg.dot.tmp"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "evcheck.log"));
 }
 
-// dot is looked for on the PATH alone: a program of that name in the mod's
-// folder, where the checker runs, is never started. A copy of the checker
-// stands in for it here (it would exit 0 on -V).
-TEST(Graph, AProgramInTheCurrentFolderIsNotStarted) {
+// A program is looked for in the absolute folders of the PATH alone: one of
+// that name in the current folder, which is where the checker runs (the
+// mod's), is not found through an empty or a relative entry. A copy of the
+// checker stands in for it.
+TEST(Graph, AProgramIsFoundInAbsoluteFoldersOfThePathAlone) {
   TempDir dir;
   const fs::path program = EVCHECK_BINARY;
-  fs::copy_file(program, dir.Path() / ("evcheck-probe" + program.extension().string()));
-  const fs::path before = fs::current_path();
+  fs::create_directory(dir.Path() / "bin");
+  const fs::path probe = dir.Path() / "bin" / ("evcheck-probe" + program.extension().string());
+  fs::copy_file(program, probe);
+  const char* saved = std::getenv("PATH");
+  const std::string before = saved != nullptr ? saved : "";
+#ifdef _WIN32
+  const char separator = ';';
+  auto setPath = [](const std::string& path) { _putenv_s("PATH", path.c_str()); };
+#else
+  const char separator = ':';
+  auto setPath = [](const std::string& path) { setenv("PATH", path.c_str(), 1); };
+#endif
+  const fs::path current = fs::current_path();
+  fs::current_path(dir.Path() / "bin");
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {std::string(1, separator) + "/nowhere", ""},
+      {"." + std::string(1, separator) + "/nowhere", ""},
+      {"bin", ""},
+      {"../bin", ""},
+      {(dir.Path() / "bin").string(), probe.string()},
+      {std::string(".") + separator + (dir.Path() / "bin").string(), probe.string()},
+  };
+  for (const auto& [path, found] : cases) {
+    setPath(path);
+    EXPECT_EQ(fs::path(platform::FindProgramOnPath("evcheck-probe")), fs::path(found)) << path;
+  }
   fs::current_path(dir.Path());
-  const int code = platform::RunCommand({"evcheck-probe", "-V"});
-  fs::current_path(before);
-  EXPECT_EQ(code, -1);
+  setPath(before);
+  fs::current_path(current);
 }
 
 TEST(Graph, ARunEndedByAnErrorDrawsNoGraph) {

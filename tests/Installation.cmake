@@ -1,0 +1,56 @@
+# Installs a build into a fresh folder, as the packages are made, and checks
+# what a user gets: the program, the README, every file of docs/ beside it
+# (the README's links and --help point there) and the example mod.
+#
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... -P Installation.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (${result})")
+endif()
+
+file(GLOB_RECURSE programs ${PREFIX}/evcheck ${PREFIX}/evcheck.exe)
+if(NOT programs)
+  message(FATAL_ERROR "No program in the installation")
+endif()
+file(GLOB_RECURSE readmes ${PREFIX}/README.md)
+list(LENGTH readmes count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "Expected one README.md in the installation, found: ${readmes}")
+endif()
+get_filename_component(documents ${readmes} DIRECTORY)
+
+set(problems "")
+# Every file of docs/, as it is in the sources.
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/docs/*)
+foreach(source IN LISTS sources)
+  if(NOT EXISTS ${documents}/${source})
+    string(APPEND problems "\n  ${source} is not beside the README")
+  else()
+    file(SHA256 ${SOURCE_DIR}/${source} expected)
+    file(SHA256 ${documents}/${source} actual)
+    if(NOT expected STREQUAL actual)
+      string(APPEND problems "\n  ${source} differs from the sources")
+    endif()
+  endif()
+endforeach()
+# Every file the installed README links to.
+# (A bracket would stop CMake from splitting its list: "](" goes first.)
+file(READ ${readmes} readme)
+string(REPLACE "](" "<link>" readme "${readme}")
+string(REGEX MATCHALL "<link>[^)#]+" links "${readme}")
+foreach(link IN LISTS links)
+  string(SUBSTRING "${link}" 6 -1 target)
+  if(NOT target MATCHES "^[a-z]+:" AND NOT EXISTS ${documents}/${target})
+    string(APPEND problems "\n  the README links to ${target}, which is not installed")
+  endif()
+endforeach()
+foreach(required docs/rules.md examples/country.csv examples/text.csv examples/Events)
+  if(NOT EXISTS ${documents}/${required})
+    string(APPEND problems "\n  ${required} is not beside the README")
+  endif()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "The installation in ${PREFIX} lacks what the README promises:${problems}")
+endif()

@@ -112,9 +112,11 @@ class tParser {
     std::optional<std::string_view> attached;
     if (equals != std::string_view::npos) attached = body.substr(equals + 1);
     std::string shown = "--" + std::string(name);
-    if (name == "help" || name == "version") {
+    if (name == "help" || name == "version" || name == "keep-going") {
       if (attached) return Fail("option " + Quoted(shown) + " doesn't allow an argument");
-      (name == "help" ? result_.Options.Help : result_.Options.Version) = true;
+      (name == "help"      ? result_.Options.Help
+       : name == "version" ? result_.Options.Version
+                           : result_.Options.KeepGoing) = true;
       return;
     }
     if (name != "format" && name != "output" && name != "lang" && name != "encoding" &&
@@ -190,7 +192,13 @@ class tParser {
 }  // namespace
 
 tCommandLine ParseCommandLine(std::span<const std::string_view> args) {
-  return tParser(args).Parse();
+  tCommandLine line = tParser(args).Parse();
+  const tOutputFormat format = line.Options.Format;
+  // The report shows a run as the console run always was: a faulty file ends it.
+  if (line.Problem.empty() && line.Options.KeepGoing &&
+      (format == tOutputFormat::Report || format == tOutputFormat::Text))
+    line.Problem = "option '--keep-going' needs a machine format (gcc, json or sarif)";
+  return line;
 }
 
 std::string_view HelpText() {
@@ -220,12 +228,15 @@ FOLDER; its run log, evcheck.log, is kept there.
       --graph-timeout=SECONDS
                          give dot that many seconds to draw (default 60);
                            then the graph is written as FILE.dot instead
+      --keep-going       with gcc, json or sarif: an event file that cannot be
+                           read is a finding and skipped, one with a syntax error
+                           keeps the events before the error; the run goes on
   -h, --help             show this help and exit
   -V, --version          show the version and exit
 
 Exit status: 0 the run is complete, 1 an error ended it (a syntax error, a
-missing or malformed reference file, a file that cannot be read or written),
-2 the command line is wrong.
+missing or malformed reference file, a file that cannot be read or written)
+or --keep-going went past a faulty event file, 2 the command line is wrong.
 Finding ids and what to do about each: docs/rules.md.
 )";
 }

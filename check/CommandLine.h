@@ -20,6 +20,9 @@ struct tOptions {
   int64_t GraphMaxNodes = 1500;  // a larger graph is written as DOT, not drawn
   int GraphTimeout = 60;         // seconds that dot is given to draw the graph
   std::string DotProgram;        // dot's full name, found before the run for ".svg"
+  // A faulty event file (a syntax error, unreadable) is a finding and the
+  // run goes on; only the machine formats.
+  bool KeepGoing = false;
   bool Help = false;
   bool Version = false;
 };

@@ -35,6 +35,11 @@ void tFindingList::EventError(const ESException& error) {
   AddError(error);
 }
 
+void tFindingList::EventFileFault(const ESException& error, bool cutShort) {
+  AddError(error);
+  ++(cutShort ? counts_.FilesCutShort : counts_.FilesSkipped);
+}
+
 void tFindingList::EventsLoaded(int64_t events, int64_t errors) {
   counts_.Events = events;
   counts_.EventErrors = errors;

@@ -30,6 +30,9 @@ struct tCounts {
   int64_t Events = 0;
   int64_t EventErrors = 0;
   int64_t CanHappen = 0;
+  // Event files a run that went on past them skipped or read up to an error.
+  int64_t FilesSkipped = 0;
+  int64_t FilesCutShort = 0;
 };
 
 class tFindingList : public tFindings {
@@ -51,6 +54,7 @@ class tFindingList : public tFindings {
   void ReferenceLoaded() override {}
   void ReadingEventFile(std::string_view name, std::string_view path) override;
   void EventError(const ESException& error) override;
+  void EventFileFault(const ESException& error, bool cutShort) override;
   void EventFileRead(int64_t) override {}
   void EventsLoaded(int64_t events, int64_t errors) override;
   void Summary(const tReachability& summary) override;

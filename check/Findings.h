@@ -3,7 +3,8 @@
 // receiver of these calls; the machine formats are others.
 //
 // The calls come in this order: the reference data (tReferenceProgress);
-// per event file ReadingEventFile, any EventError, EventFileRead; then
+// per event file ReadingEventFile, any EventError, an EventFileFault when the
+// run goes past a faulty file, EventFileRead; then
 // EventsLoaded, Summary, the SectionHit calls and SectionsDone; and last
 // RunCompleted, or RunEnded at any point when an error ends the run.
 
@@ -23,6 +24,10 @@ class tFindings : public tReferenceProgress {
   virtual void ReadingEventFile(std::string_view name, std::string_view path) = 0;
   // An event that failed to build and was skipped.
   virtual void EventError(const ESException& error) = 0;
+  // The file could not be read (cutShort false: nothing of it was kept) or
+  // held a syntax error (cutShort true: the events before it were kept), and
+  // the run goes on.
+  virtual void EventFileFault(const ESException& error, bool cutShort) = 0;
   virtual void EventFileRead(int64_t eventsAdded) = 0;
   virtual void EventsLoaded(int64_t events, int64_t errors) = 0;
   virtual void Summary(const tReachability& summary) = 0;

@@ -24,15 +24,19 @@ std::string JsonDocument(const tFindingList& list, const tRunFacts& facts) {
   const tCounts& counts = list.Counts();
   tJson findings = tJson::array();
   for (const tFinding& finding : list.Findings()) findings.push_back(FindingObject(finding));
+  tJson countsObject = {{"tags", counts.Tags},
+                        {"textKeys", counts.TextKeys},
+                        {"events", counts.Events},
+                        {"eventErrors", counts.EventErrors},
+                        {"canHappen", counts.CanHappen}};
+  if (facts.KeptGoing) {
+    countsObject["filesSkipped"] = counts.FilesSkipped;
+    countsObject["filesCutShort"] = counts.FilesCutShort;
+  }
   tJson document = {{"tool", {{"name", "evcheck"}, {"version", facts.Version}}},
                     {"folder", facts.Folder},
                     {"language", list.Rendering().Language() == tLanguage::Ru ? "ru" : "en"},
-                    {"counts",
-                     {{"tags", counts.Tags},
-                      {"textKeys", counts.TextKeys},
-                      {"events", counts.Events},
-                      {"eventErrors", counts.EventErrors},
-                      {"canHappen", counts.CanHappen}}},
+                    {"counts", std::move(countsObject)},
                     {"findings", std::move(findings)},
                     {"completed", list.Completed()}};
   return document.dump(2, ' ', false, tJson::error_handler_t::replace) + "\n";

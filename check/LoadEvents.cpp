@@ -1,6 +1,7 @@
 #include "check/LoadEvents.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -76,33 +77,76 @@ std::vector<std::string> EventFileNames(const tModSource& source, const std::str
   return names;
 }
 
-// Builds the events of one file; the number of errors shown.
-int32_t LoadEventFile(const tModSource& source, const std::string& folder, const std::string& name,
-                      tEventGathering& gathering, tFindings& findings) {
-  const std::string path = folder + "/" + name;
-  findings.ReadingEventFile(name, path);
-  std::size_t countBefore = gathering.Count();
-  tHeldBuild<tEvent> events;
-  // Messages name the file as the game does; it is read where it really is.
-  VisitBlocks("Events\\" + name, source.Open(path),
-              [&](const tBlock& block) { events.Build(block); });
-  int32_t errors = events.HandOn(
-      [&](std::unique_ptr<tEvent> event) { gathering.Add(std::move(event)); },
-      [&](const ESException& error) { findings.EventError(error); });
-  findings.EventFileRead(static_cast<int64_t>(gathering.Count() - countBefore));
-  return errors;
-}
+// The events of the event files of one run, file by file.
+class tEventLoading {
+ public:
+  tEventLoading(const tModSource& source, tFindings& findings, tFilePolicy policy,
+                tEventCollection& events)
+      : source_(source),
+        findings_(findings),
+        policy_(policy),
+        folder_(ResolveEntryName(source, "", "Events", true)),
+        gathering_(events) {}
+
+  void LoadAll() {
+    for (const std::string& name : EventFileNames(source_, folder_)) LoadEventFile(name);
+    gathering_.Settle();
+  }
+  int32_t Errors() const { return errors_; }
+  int32_t FaultyFiles() const { return faultyFiles_; }
+
+ private:
+  void LoadEventFile(const std::string& name) {
+    const std::string path = folder_ + "/" + name;
+    findings_.ReadingEventFile(name, path);
+    std::size_t countBefore = gathering_.Count();
+    tHeldBuild<tEvent> events;
+    std::exception_ptr fault;
+    bool unreadable = false;
+    try {
+      // Messages name the file as the game does; it is read where it really is.
+      VisitBlocks("Events\\" + name, source_.Open(path),
+                  [&](const tBlock& block) { events.Build(block); });
+    } catch (const ESException& error) {
+      if (policy_ == tFilePolicy::EndRun) throw;
+      fault = std::current_exception();
+      unreadable = dynamic_cast<const EStreamException*>(&error) != nullptr;
+    }
+    // Of a file that could not be read nothing is kept, not even the
+    // records of its events' errors.
+    if (!unreadable)
+      errors_ += events.HandOn(
+          [&](std::unique_ptr<tEvent> event) { gathering_.Add(std::move(event)); },
+          [&](const ESException& error) { findings_.EventError(error); });
+    if (fault) TellFault(fault, !unreadable);
+    findings_.EventFileRead(static_cast<int64_t>(gathering_.Count() - countBefore));
+  }
+
+  void TellFault(const std::exception_ptr& fault, bool cutShort) {
+    ++faultyFiles_;
+    try {
+      std::rethrow_exception(fault);
+    } catch (const ESException& error) {
+      findings_.EventFileFault(error, cutShort);
+    }
+  }
+
+  const tModSource& source_;
+  tFindings& findings_;
+  const tFilePolicy policy_;
+  const std::string folder_;
+  tEventGathering gathering_;
+  int32_t errors_ = 0;
+  int32_t faultyFiles_ = 0;
+};
 
 }  // namespace
 
-std::unique_ptr<tEventCollection> LoadEvents(const tModSource& source, tFindings& findings) {
-  auto events = std::make_unique<tEventCollection>();
-  tEventGathering gathering(*events);
-  int32_t errors = 0;
-  std::string folder = ResolveEntryName(source, "", "Events", true);
-  for (const std::string& name : EventFileNames(source, folder))
-    errors += LoadEventFile(source, folder, name, gathering, findings);
-  gathering.Settle();
-  findings.EventsLoaded(events->Count(), errors);
-  return events;
+tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePolicy policy) {
+  tLoadedEvents loaded{std::make_unique<tEventCollection>()};
+  tEventLoading loading(source, findings, policy, *loaded.Events);
+  loading.LoadAll();
+  findings.EventsLoaded(loaded.Events->Count(), loading.Errors());
+  loaded.FaultyFiles = loading.FaultyFiles();
+  return loaded;
 }

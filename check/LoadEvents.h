@@ -7,10 +7,23 @@
 #include "check/Findings.h"
 #include "reference/ModSource.h"
 
+// What a fault of one event file does to the run: a syntax error or a file
+// that cannot be read ends it (the console's rule), or is a finding of that
+// file and the run goes on. Errors of the whole mod end the run either way.
+enum class tFilePolicy { EndRun, KeepGoing };
+
+struct tLoadedEvents {
+  std::unique_ptr<tEventCollection> Events;
+  int32_t FaultyFiles = 0;  // told by EventFileFault
+};
+
 // Reads every "*.txt" file of the Events folder of the mod in
 // listing order, builds one event per top-level block and tells findings
 // each file and the totals. A faulty event is told, counted and
 // skipped; of events sharing an id the first one read stays. A file that
 // cannot be read or parsed raises before anything built from it is told
-// (or logged); an event set that would overflow raises.
-std::unique_ptr<tEventCollection> LoadEvents(const tModSource& source, tFindings& findings);
+// (or logged); under tFilePolicy::KeepGoing it is told instead, a file that
+// cannot be read with nothing of it kept, one with a syntax error with the
+// events whose blocks were complete before the error (see VisitBlocks). An
+// event set that would overflow raises.
+tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePolicy policy);

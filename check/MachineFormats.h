@@ -10,6 +10,7 @@
 struct tRunFacts {
   std::string Version;  // "1.0.0.1"
   std::string Folder;   // the mod folder, absolute, UTF-8
+  bool KeptGoing = false;  // faulty event files were findings, the run went on
 };
 
 // One line a finding, as compilers write them: "FILE:LINE: error|warning: MESSAGE [ID]".

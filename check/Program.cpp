@@ -42,7 +42,8 @@ int RunDocument(const tModSource& source, const tOptions& options, const tTextRe
   tFindingList list(rendering);
   int code = RunChecker(source, list, run);
   const tRunFacts facts{VersionNumber(),
-                        DecodeScriptText(rendering.ModFolder(), tScriptEncoding::Utf8)};
+                        DecodeScriptText(rendering.ModFolder(), tScriptEncoding::Utf8),
+                        options.KeepGoing};
   switch (options.Format) {
     case tOutputFormat::Gcc:
       console.Write(GccDocument(list));
@@ -65,6 +66,7 @@ int RunFormat(const tOptions& options, Console& console) {
   tEventGraph graph;
   bool graphMade = false;
   tRunOptions run;
+  if (options.KeepGoing) run.FilePolicy = tFilePolicy::KeepGoing;
   if (!options.Graph.empty())
     run.AfterSections = [&](const tEventCollection& events) {
       graph = EventGraphOf(events, rendering);

@@ -95,6 +95,11 @@ void tReportPrinter::EventError(const ESException& error) {
   style_.ShowError(error, console_);
 }
 
+// Shown as an error that ends a run is, though this run goes on.
+void tReportPrinter::EventFileFault(const ESException& error, bool) {
+  style_.ShowError(error, console_);
+}
+
 void tReportPrinter::EventFileRead(int64_t eventsAdded) {
   Text("- ").Number(eventsAdded).Word(check_messages::kEventsOfFile).EndLine();
 }

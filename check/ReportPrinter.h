@@ -42,6 +42,7 @@ class tReportPrinter : public tFindings {
   void ReferenceLoaded() override;
   void ReadingEventFile(std::string_view name, std::string_view path) override;
   void EventError(const ESException& error) override;
+  void EventFileFault(const ESException& error, bool cutShort) override;
   void EventFileRead(int64_t eventsAdded) override;
   void EventsLoaded(int64_t events, int64_t errors) override;
   void Summary(const tReachability& summary) override;

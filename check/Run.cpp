@@ -16,11 +16,12 @@ namespace {
 
 // The main procedure. What it creates is owned here and freed on the way
 // out, also when an error ends the run; the error then leaves with nothing
-// left behind.
-void MainProcedure(const tModSource& source, tFindings& findings, const tRunOptions& options) {
+// left behind. Whether an event file was faulty.
+bool MainProcedure(const tModSource& source, tFindings& findings, const tRunOptions& options) {
   tReferenceData reference;
   reference.LoadReferenceData(source, findings);
-  std::unique_ptr<tEventCollection> events = LoadEvents(source, findings);
+  tLoadedEvents loaded = LoadEvents(source, findings, options.FilePolicy);
+  const std::unique_ptr<tEventCollection>& events = loaded.Events;
   tKnownIds knownIds(*events);
   findings.Summary(Reachability(*events));
   tTagSet knownTags(*reference.Countries());
@@ -30,17 +31,19 @@ void MainProcedure(const tModSource& source, tFindings& findings, const tRunOpti
   context.TextKeys = reference.TextKeys();
   ReportSections(*events, context, findings);
   if (options.AfterSections) options.AfterSections(*events);
+  return loaded.FaultyFiles > 0;
 }
 
 int CheckedRun(const tModSource& source, tFindings& findings, const tRunOptions& options) {
+  bool faultyFile;
   try {
-    MainProcedure(source, findings, options);
+    faultyFile = MainProcedure(source, findings, options);
   } catch (const ESException& error) {
     findings.RunEnded(error);
     return 1;
   }
   findings.RunCompleted();
-  return 0;
+  return faultyFile ? 1 : 0;
 }
 
 }  // namespace

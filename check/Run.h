@@ -8,15 +8,18 @@
 
 #include "check/EventSet.h"
 #include "check/Findings.h"
+#include "check/LoadEvents.h"
 #include "reference/ModSource.h"
 
 // What else a run does with its event set once the sections are done.
 using tEventSetUse = std::function<void(const tEventCollection& events)>;
 
 struct tRunOptions {
+  tFilePolicy FilePolicy = tFilePolicy::EndRun;
   tEventSetUse AfterSections;
 };
 
 // The whole check run of the mod in source, told to findings; the exit code
-// of the process.
+// of the process: 0 for a complete run, 1 for one that an error ended or
+// that went past a faulty file.
 int RunChecker(const tModSource& source, tFindings& findings, const tRunOptions& options = {});

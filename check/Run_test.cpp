@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "check/FindingList.h"
 #include "check/ReportPrinter.h"
 #include "library/Console.h"
 #include "library/Platform.h"
@@ -49,7 +50,87 @@ tOutcome ReportOf(const tModSource& source) {
   return outcome;
 }
 
+// A mod whose event file "Events/b.txt" cannot be read.
+class tModWithUnreadableFile : public tMemorySource {
+ public:
+  std::unique_ptr<tStream> Open(const std::string& path) const override {
+    if (path == "Events/b.txt") RaiseFileError(-1, path);
+    return tMemorySource::Open(path);
+  }
+};
+
+// A mod of four event files: a good one, an unreadable one, one with an
+// event, a faulty event and a syntax error, and a good one.
+tModWithUnreadableFile FaultyFilesMod() {
+  tModWithUnreadableFile mod;
+  mod.Put("country.csv", "SWE;\r\n");
+  mod.Put("text.csv", "SWE;Sweden;\r\n");
+  mod.Put("Events/a.txt", "event = { id = 1 random = yes trigger = { event = 2 } }\r\n");
+  mod.Put("Events/b.txt", "event = { id = 5 }\r\n");
+  mod.Put("Events/c.txt",
+          "event = { id = 2 }\r\nevent = { id = 3 country = SWE country = SWE }\r\n"
+          "event = { id = 4 }\r\nevent = { name = \"open\r\n}\r\n");
+  mod.Put("Events/d.txt", "event = { id = 6 }\r\n");
+  return mod;
+}
+
+struct tListOutcome {
+  int Code;
+  bool Completed;
+  tCounts Counts;
+  std::vector<std::string> Findings;  // "file:line message"
+};
+
+tListOutcome ListOf(const tModSource& source, tFilePolicy policy) {
+  const tTextRendering rendering(tLanguage::En, tScriptEncoding::Cp1252);
+  tFindingList list(rendering);
+  tRunOptions options;
+  options.FilePolicy = policy;
+  const int code = RunChecker(source, list, options);
+  tListOutcome outcome{code, list.Completed(), list.Counts(), {}};
+  for (const tFinding& finding : list.Findings())
+    outcome.Findings.push_back(finding.File + ":" + std::to_string(finding.Line) + " " +
+                               finding.Message);
+  return outcome;
+}
+
 }  // namespace
+
+TEST(Run, AFaultyEventFileEndsTheRunOrIsAFindingAsTheCallerChooses) {
+  const tModWithUnreadableFile mod = FaultyFilesMod();
+  const tListOutcome ended = ListOf(mod, tFilePolicy::EndRun);
+  EXPECT_EQ(ended.Code, 1);
+  EXPECT_FALSE(ended.Completed);
+  ASSERT_FALSE(ended.Findings.empty());
+  EXPECT_TRUE(ended.Findings.back().starts_with("Events/b.txt:0 ")) << ended.Findings.back();
+  EXPECT_EQ(ended.Counts.FilesSkipped + ended.Counts.FilesCutShort, 0);
+
+  const tListOutcome kept = ListOf(mod, tFilePolicy::KeepGoing);
+  EXPECT_EQ(kept.Code, 1);
+  EXPECT_TRUE(kept.Completed);
+  EXPECT_EQ(kept.Counts.FilesSkipped, 1);
+  EXPECT_EQ(kept.Counts.FilesCutShort, 1);
+  // Events 1, 2 and 6: nothing of b.txt, and of c.txt the blocks complete
+  // before its syntax error, its faulty event counted. A block is complete
+  // once the element after it is read: event 4, whose next element stands
+  // on the line that fails, is not.
+  EXPECT_EQ(kept.Counts.Events, 3);
+  EXPECT_EQ(kept.Counts.EventErrors, 1);
+  ASSERT_GE(kept.Findings.size(), 3u);
+  // In file order: the unreadable file, the faulty event, the syntax error.
+  EXPECT_EQ(kept.Findings[0], ended.Findings.back());
+  EXPECT_TRUE(kept.Findings[1].starts_with("Events/c.txt:2 ")) << kept.Findings[1];
+  EXPECT_TRUE(kept.Findings[2].starts_with("Events/c.txt:4 ")) << kept.Findings[2];
+}
+
+TEST(Run, AnErrorOfTheWholeModEndsARunThatKeepsGoing) {
+  tModWithUnreadableFile mod = FaultyFilesMod();
+  mod.Remove("text.csv");
+  const tListOutcome outcome = ListOf(mod, tFilePolicy::KeepGoing);
+  EXPECT_EQ(outcome.Code, 1);
+  EXPECT_FALSE(outcome.Completed);
+  EXPECT_EQ(outcome.Counts.Events, 0);
+}
 
 TEST(Run, AModInMemoryGivesTheReportOfItsFolder) {
   for (const char* folder : {"examples", "tests/fixtures/event_errors"}) {

@@ -154,6 +154,38 @@ TEST(Formats, ARunEndedByASyntaxErrorWritesAWholeDocument) {
             "False ['EVC201']\n");
 }
 
+// With --keep-going the file with the syntax error keeps the events before
+// it, its error is a finding, and the run goes on with the next file and the
+// sections: complete, but not clean.
+TEST(Formats, KeepGoingPassesAFileWithASyntaxError) {
+  TempDir dir;
+  WriteSyntaxErrorMod(dir.Path());
+  WriteBytes(dir.Path() / "Events" / "b.txt",
+             "event = {\r\n  id = 2\r\n}\r\nevent = {\r\n  id = 3\r\n  name = \"EVT\r\n}\r\n");
+  WriteBytes(dir.Path() / "Events" / "c.txt", "event = {\r\n  id = 4\r\n}\r\n");
+  RunResult gcc = RunProgramWith(dir.Path(), {"-f", "gcc", "--lang=en", "--keep-going"});
+  EXPECT_EQ(gcc.ExitCode, 1);
+  EXPECT_TRUE(gcc.Output.starts_with(
+      "Events/b.txt:6: error: A quoted string is not closed on its line. [EVC201]\n"))
+      << gcc.Output;
+  // The sections ran: events 2 and 4 can never happen.
+  EXPECT_NE(gcc.Output.find("Events/c.txt:1: warning:"), std::string::npos) << gcc.Output;
+  if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
+  RunResult json = RunProgramWith(dir.Path(), {"-f", "json", "--keep-going"});
+  EXPECT_EQ(json.ExitCode, 1);
+  EXPECT_EQ(Validate(json.Output, kSource / "docs" / "evcheck.schema.json"), "");
+  EXPECT_EQ(Query(json.Output,
+                  "doc['completed'], doc['findings'][0]['id'], doc['counts']['events'], "
+                  "doc['counts']['filesCutShort'], doc['counts']['filesSkipped']"),
+            "True EVC201 3 1 0\n");
+  if (!fs::exists(kSarifSchema)) GTEST_SKIP() << "no SARIF schema at " << kSarifSchema;
+  RunResult sarif = RunProgramWith(dir.Path(), {"-f", "sarif", "--keep-going"});
+  EXPECT_EQ(sarif.ExitCode, 1);
+  EXPECT_EQ(Validate(sarif.Output, kSarifSchema), "");
+  EXPECT_EQ(Query(sarif.Output, "doc['runs'][0]['invocations'][0]['executionSuccessful']"),
+            "True\n");
+}
+
 // A reference file that is missing ends the run; the finding names it from
 // the mod folder, as every finding does, and has no line.
 TEST(Formats, AMissingReferenceFileIsNamedFromTheModFolder) {

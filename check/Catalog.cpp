@@ -1,9 +1,9 @@
 #include "check/Catalog.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "check/CheckMessages.h"
+#include "check/rules/Sections.h"
 #include "model/ModelMessages.h"
 #include "reference/ReferenceMessages.h"
 #include "script/ScriptMessages.h"
@@ -17,50 +17,8 @@ namespace mm = model_messages;
 namespace sm = script_messages;
 namespace rm = reference_messages;
 
-// The help of a repeated parameter, where the first value is the one kept.
-constexpr std::string_view kRepeated =
-    "Only the first value counts: delete the later one, or merge them if both were meant.";
-
-const tRule kRules[] = {
-    {&cm::kSections[0], Warning,
-     "Give the event a country or a province, or make it random; otherwise only a trigger can "
-     "fire it."},
-    {&cm::kSections[1], Warning, "Add \"random = yes\" or \"random = no\"."},
-    {&cm::kSections[2], Warning,
-     "Fix the id in the \"event\" condition, or add the event it names."},
-    {&cm::kSections[3], Warning,
-     "Fix the id of the \"trigger\" command, or add the event it names."},
-    {&cm::kSections[4], Warning, kRepeated},
-    {&cm::kSections[5], Warning, kRepeated},
-    {&cm::kSections[6], Warning, kRepeated},
-    {&cm::kSections[7], Warning, kRepeated},
-    {&cm::kSections[8], Warning, kRepeated},
-    {&cm::kSections[9], Warning, kRepeated},
-    {&cm::kSections[10], Warning, kRepeated},
-    {&cm::kSections[11], Warning,
-     "The conditions of all \"trigger\" blocks are joined; write them in one block."},
-    {&cm::kSections[12], Warning,
-     "A revolt against the religion the same choice sets is rarely meant: split the choice or "
-     "drop one command."},
-    {&cm::kSections[13], Warning,
-     "The command names the event's own country: use the other country's tag."},
-    {&cm::kSections[14], Warning,
-     "A country always exists when its own event fires: test another tag or drop the "
-     "condition."},
-    {&cm::kSections[15], Warning,
-     "The event tests whether it has happened itself: use another event's id."},
-    {&cm::kSections[16], Warning,
-     "The event fires itself again: check the id of the \"trigger\" or \"sleepevent\" command."},
-    {&cm::kSections[17], Warning,
-     "The country made independent does not exist yet when the choice runs: move these "
-     "commands to an event of the new country."},
-    {&cm::kSections[18], Warning, "Add the tag to country.csv, or fix its spelling."},
-    {&cm::kSections[19], Warning, "Add the key to text.csv, or fix its spelling."},
-    {&cm::kSections[20], Warning, "Drop the bracket: a single condition needs no AND or OR."},
-    {&cm::kSections[21], Warning,
-     "Drop the OR: NOT over a single OR is the same as NOT over its conditions."},
-    {&cm::kSections[22], Warning,
-     "Drop the inner bracket: its conditions can stand in the outer one."},
+// The findings that are no report section, in the order of their ids.
+const tRule kOthers[] = {
     {&cm::kNeverTriggered, Warning,
      "Give the event a date, make it random, or trigger it from an event that can happen."},
     {&cm::kTriggeredOnlyByImpossible, Warning,
@@ -122,9 +80,18 @@ const tRule kRules[] = {
     {&cm::kInternalError, Error, "Please report this, with the mod, as a bug of evcheck."},
 };
 
+// The sections first, as their ids come first, then the other findings.
+std::vector<tRule> GatherRules() {
+  std::vector<tRule> rules;
+  for (const tSection* section : Sections())
+    rules.push_back({&section->Text, section->Severity, section->Help});
+  rules.insert(rules.end(), std::begin(kOthers), std::end(kOthers));
+  return rules;
+}
+
 std::vector<const tMessage*> GatherTexts() {
   std::vector<const tMessage*> texts;
-  for (const tRule& rule : kRules) texts.push_back(rule.Text);
+  for (const tRule& rule : Rules()) texts.push_back(rule.Text);
   texts.insert(texts.end(), std::begin(cm::kWords), std::end(cm::kWords));
   return texts;
 }
@@ -132,11 +99,12 @@ std::vector<const tMessage*> GatherTexts() {
 }  // namespace
 
 std::span<const tRule> Rules() {
-  return kRules;
+  static const std::vector<tRule> rules = GatherRules();
+  return rules;
 }
 
 const tRule* RuleOf(const tMessage& text) {
-  for (const tRule& rule : kRules)
+  for (const tRule& rule : Rules())
     if (rule.Text == &text) return &rule;
   return nullptr;
 }
@@ -144,8 +112,4 @@ const tRule* RuleOf(const tMessage& text) {
 std::span<const tMessage* const> AllTexts() {
   static const std::vector<const tMessage*> texts = GatherTexts();
   return texts;
-}
-
-std::string_view SeverityName(tSeverity severity) {
-  return severity == Error ? "error" : "warning";
 }

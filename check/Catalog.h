@@ -1,14 +1,15 @@
 #pragma once
-// Every kind of finding the checker reports, gathered from the message lists
-// of all layers: its stable id, name, texts, severity and what to do about
-// it. docs/rules.md lists the same table.
+// Every kind of finding the checker reports, gathered from the section
+// descriptors and the message lists of all layers: its stable id, name,
+// texts, severity and what to do about it. docs/rules.md is written from
+// the same table (RulesDoc.h). The entries are static and live for the
+// program.
 
 #include <span>
 #include <string_view>
 
+#include "check/Severity.h"
 #include "library/Messages.h"
-
-enum class tSeverity { Error, Warning };
 
 struct tRule {
   const tMessage* Text;
@@ -23,5 +24,3 @@ const tRule* RuleOf(const tMessage& text);
 
 // Every text of the catalog, findings and the other words of the report.
 std::span<const tMessage* const> AllTexts();
-
-std::string_view SeverityName(tSeverity severity);

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "check/CheckMessages.h"
+#include "check/RulesDoc.h"
+#include "check/rules/Sections.h"
 #include "library/Cp866.h"
 #include "model/ModelMessages.h"
 #include "reference/ReferenceMessages.h"
@@ -44,19 +46,6 @@ std::string Conversions(std::string_view format) {
   return letters;
 }
 
-std::string Escaped(std::string text) {
-  std::string out;
-  for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
-  return out;
-}
-
-std::string TableRow(const tRule& rule) {
-  return "| " + std::string(rule.Text->Id) + " | " + std::string(rule.Text->Name) + " | " +
-         std::string(SeverityName(rule.Severity)) + " | " + Escaped(Cp866ToUtf8(rule.Text->Ru)) +
-         " | " + Escaped(std::string(rule.Text->En)) + " | " + Escaped(std::string(rule.Help)) +
-         " |";
-}
-
 }  // namespace
 
 // Every text of the report and every message has an English twin that takes
@@ -77,9 +66,13 @@ TEST(Catalog, EveryMessageIsARule) {
   for (const tMessage* text : script_messages::kAll) messages.push_back(text);
   for (const tMessage* text : reference_messages::kAll) messages.push_back(text);
   for (const tMessage* text : check_messages::kFindings) messages.push_back(text);
-  for (const tMessage& text : check_messages::kSections) messages.push_back(&text);
+  for (const tSection* section : Sections()) messages.push_back(&section->Text);
   for (const tMessage* text : messages) EXPECT_NE(RuleOf(*text), nullptr) << Cp866ToUtf8(text->Ru);
   EXPECT_EQ(messages.size(), Rules().size());
+  for (const tSection* section : Sections()) {
+    EXPECT_NE(section->Rule, nullptr) << section->Text.Id;
+    EXPECT_FALSE(section->PointsAt.empty()) << section->Text.Id;
+  }
 }
 
 TEST(Catalog, IdsAndNamesAreUniqueAndInOrder) {
@@ -100,22 +93,17 @@ TEST(Catalog, IdsAndNamesAreUniqueAndInOrder) {
   }
 }
 
-// docs/rules.md lists exactly the rules of the catalog, each as it stands here.
-TEST(Catalog, TheDocumentationListsEveryRule) {
+// docs/rules.md is the document the rules give; after a change of a rule,
+// cmake --build build --target rules-doc writes it anew.
+TEST(Catalog, TheDocumentationIsWrittenFromTheRules) {
   const std::string doc = ReadText(kSource / "docs" / "rules.md");
-  std::string expected;
-  for (const tRule& rule : Rules()) {
-    expected += TableRow(rule) + "\n";
-    EXPECT_NE(doc.find("\n" + TableRow(rule) + "\n"), std::string::npos) << TableRow(rule);
-  }
-  std::size_t rows = 0;
-  for (std::size_t at = 0; (at = doc.find("\n| EVC", at)) != std::string::npos; ++at) ++rows;
-  EXPECT_EQ(rows, Rules().size()) << "the rows as the catalog has them:\n" << expected;
+  EXPECT_TRUE(doc == RulesMarkdown())
+      << "docs/rules.md differs from the rules: build the target rules-doc";
 }
 
 // Raise sites take their message from a message list, never a bare text.
 TEST(Catalog, NoMessageIsRaisedWithoutItsEntry) {
-  for (const char* folder : {"library", "script", "model", "reference", "check"})
+  for (const char* folder : {"library", "script", "model", "reference", "check", "check/rules"})
     for (const fs::directory_entry& entry : fs::directory_iterator(kSource / folder)) {
       const std::string name = entry.path().filename().string();
       if (name.ends_with("_test.cpp") || !(name.ends_with(".cpp") || name.ends_with(".h")))

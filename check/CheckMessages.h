@@ -1,57 +1,11 @@
 #pragma once
-// The texts of the check run: the report's section titles and the other
-// words of the report, the summary's groups, and the errors that end a run.
+// The texts of the check run: the words of the report, the summary's
+// groups, and the errors that end a run. The sections keep their own texts
+// in their descriptors (check/rules).
 
 #include "library/Messages.h"
 
 namespace check_messages {
-
-// The sections, in report order.
-inline constexpr tMessage kSections[] = {
-    {"EVC001", "no-scope-not-random", Ru<"Ни страны, ни провинции, не случайное">(),
-     "Neither a country nor a province, and not random"},
-    {"EVC002", "random-not-given", Ru<"Случайность не указана">(),
-     "Does not say whether it is random"},
-    {"EVC003", "tests-unknown-event", Ru<"Проверяют в триггере несуществующее событие">(),
-     "Tests an event that does not exist"},
-    {"EVC004", "triggers-unknown-event", Ru<"Триггерят несуществующее событие">(),
-     "Triggers an event that does not exist"},
-    {"EVC005", "random-repeated", Ru<"Random указано повторно">(),
-     "\"random\" is given more than once"},
-    {"EVC006", "name-repeated", Ru<"Name указано повторно">(), "\"name\" is given more than once"},
-    {"EVC007", "desc-repeated", Ru<"Desc указано повторно">(), "\"desc\" is given more than once"},
-    {"EVC008", "style-repeated", Ru<"Style указано повторно">(),
-     "\"style\" is given more than once"},
-    {"EVC009", "date-repeated", Ru<"Date указано повторно">(), "\"date\" is given more than once"},
-    {"EVC010", "deathdate-repeated", Ru<"DeathDate указано повторно">(),
-     "\"deathdate\" is given more than once"},
-    {"EVC011", "offset-repeated", Ru<"Offset указано повторно">(),
-     "\"offset\" is given more than once"},
-    {"EVC012", "trigger-repeated", Ru<"Trigger указано повторно">(),
-     "\"trigger\" is given more than once"},
-    {"EVC013", "revolt-with-religion-change",
-     Ru<"Религиозное восстание одновременно со сменой религии">(),
-     "A choice starts a religious revolt and changes the religion"},
-    {"EVC014", "country-with-itself", Ru<"Страна сама с собой">(),
-     "A command aims at the event's own country"},
-    {"EVC015", "tests-own-existence", Ru<"Страна проверяет существование себя">(),
-     "The country tests whether it exists itself"},
-    {"EVC016", "tests-own-event", Ru<"В триггере проверяется сам евент">(),
-     "The trigger tests the event itself"},
-    {"EVC017", "triggers-itself", Ru<"Триггерят себя">(), "Triggers itself"},
-    {"EVC018", "operates-on-new-country", Ru<"Операции с новой страной">(),
-     "A choice gives commands to the country it has just made independent"},
-    {"EVC019", "unknown-country", Ru<"Некорректная страна">(),
-     "Names a country tag that country.csv lacks"},
-    {"EVC020", "text-missing", Ru<"Нет текста в text.csv">(),
-     "Names a text key that text.csv lacks"},
-    {"EVC021", "single-operand-and-or", Ru<"Содержит AND или OR с 1 вложенным условием">(),
-     "Holds an AND or OR with a single condition"},
-    {"EVC022", "redundant-or-under-not", Ru<"Содержит лишний OR под NOT-ом">(),
-     "Holds a redundant OR under a NOT"},
-    {"EVC023", "nested-same-brackets", Ru<"Содержит вложенные одноимённые скобки">(),
-     "Holds brackets nested in brackets of the same kind"},
-};
 
 // The events that cannot happen, as findings.
 inline constexpr tMessage kNeverTriggered{

@@ -15,8 +15,8 @@
 
 #include "check/ReportPrinter.h"
 #include "check/Run.h"
+#include "check/rules/Sections.h"
 #include "library/Console.h"
-#include "library/Cp866.h"
 #include "reference/ModSource.h"
 
 namespace {
@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (code != 0 && code != 1) std::abort();
   // A complete run prints every section, the last one included.
-  static const std::string lastSection =
-      std::string(Ru<"Содержит вложенные одноимённые скобки:">()) + "\r\n";
+  static const std::string lastSection = std::string(Sections().back()->Text.Ru) + ":\r\n";
   if (code == 0 && output.find(lastSection) == std::string::npos) std::abort();
   return 0;
 }

@@ -1,7 +1,9 @@
 #include "check/FindingList.h"
 
-#include "check/FindingPlaces.h"
-#include "check/Sections.h"
+#include "check/rules/Sections.h"
+
+tFindingList::tFindingList(const tTextRendering& rendering)
+    : rendering_(rendering), sections_(Sections().size()) {}
 
 void tFindingList::CountryWithoutName(std::string_view tag, std::string_view countryFile,
                                       int32_t line) {
@@ -66,13 +68,14 @@ void tFindingList::Summary(const tReachability& summary) {
                     rendering_.Word(check_messages::kTriggeredOnlyByImpossible));
 }
 
-void tFindingList::SectionHit(std::size_t section, const tEvent& event, std::string_view detail) {
-  const tSection& of = Sections()[section];
+void tFindingList::SectionHit(std::size_t section, const tEvent& event, const tFound& found,
+                              std::string_view detail) {
+  const tSection& of = *Sections()[section];
   std::string shown = rendering_.Script(detail);
-  std::string message = rendering_.Word(*of.Text);
+  std::string message = rendering_.Word(of.Text);
   if (!shown.empty()) message += " (" + shown + ")";
-  AddEventFinding(sections_[section], *of.Text, event, HitLine(section, event, detail),
-                  std::move(shown), std::move(message));
+  AddEventFinding(sections_[section], of.Text, event, LineOf(found), std::move(shown),
+                  std::move(message));
 }
 
 void tFindingList::SectionsDone() {

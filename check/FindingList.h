@@ -3,7 +3,6 @@
 // at the end: every finding with its rule, place and texts, the figures the
 // report prints, and whether the run was complete.
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -37,7 +36,7 @@ struct tCounts {
 
 class tFindingList : public tFindings {
  public:
-  explicit tFindingList(const tTextRendering& rendering) : rendering_(rendering) {}
+  explicit tFindingList(const tTextRendering& rendering);
 
   // In the order of the report: the reference data, the event errors, the
   // events that cannot happen, the sections; the error that ended the run last.
@@ -58,7 +57,8 @@ class tFindingList : public tFindings {
   void EventFileRead(int64_t) override {}
   void EventsLoaded(int64_t events, int64_t errors) override;
   void Summary(const tReachability& summary) override;
-  void SectionHit(std::size_t section, const tEvent& event, std::string_view detail) override;
+  void SectionHit(std::size_t section, const tEvent& event, const tFound& found,
+                  std::string_view detail) override;
   void SectionsDone() override;
   void RunCompleted() override { completed_ = true; }
   void RunEnded(const ESException& error) override;
@@ -72,7 +72,7 @@ class tFindingList : public tFindings {
 
   const tTextRendering& rendering_;
   std::vector<tFinding> findings_;
-  std::array<std::vector<tFinding>, std::size(check_messages::kSections)> sections_;
+  std::vector<std::vector<tFinding>> sections_;            // one per section, until they are done
   std::map<std::string, std::string, std::less<>> paths_;  // by the name messages use
   tCounts counts_;
   bool completed_ = false;

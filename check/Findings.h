@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "check/Reachability.h"
+#include "check/rules/SectionRule.h"
 #include "library/Errors.h"
 #include "model/Event.h"
 #include "reference/CfgParse.h"
@@ -31,9 +32,11 @@ class tFindings : public tReferenceProgress {
   virtual void EventFileRead(int64_t eventsAdded) = 0;
   virtual void EventsLoaded(int64_t events, int64_t errors) = 0;
   virtual void Summary(const tReachability& summary) = 0;
-  // The event breaks the rule of the section at this index of Sections();
-  // calls come event by event, in ascending order of id.
-  virtual void SectionHit(std::size_t section, const tEvent& event, std::string_view detail) = 0;
+  // The event breaks the rule of the section at this index of Sections(),
+  // at the element found (a part of event); calls come event by event, in
+  // ascending order of id.
+  virtual void SectionHit(std::size_t section, const tEvent& event, const tFound& found,
+                          std::string_view detail) = 0;
   virtual void SectionsDone() = 0;
   virtual void RunCompleted() = 0;
   virtual void RunEnded(const ESException& error) = 0;

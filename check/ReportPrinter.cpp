@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "check/CheckMessages.h"
-#include "check/Sections.h"
+#include "check/rules/Sections.h"
 #include "library/Cp866.h"
 #include "library/Format.h"
 
@@ -36,7 +36,7 @@ const tReportStyle& ExactReportStyle() {
 }
 
 tReportPrinter::tReportPrinter(Console& console, const tReportStyle& style)
-    : console_(console), style_(style) {}
+    : console_(console), style_(style), listings_(Sections().size()) {}
 
 tReportPrinter& tReportPrinter::Word(const tMessage& text) {
   scratch_.clear();
@@ -137,12 +137,13 @@ void tReportPrinter::Listing::Append(std::string_view line) {
   Pieces.back() += line;
 }
 
-void tReportPrinter::SectionHit(std::size_t section, const tEvent& event, std::string_view detail) {
+void tReportPrinter::SectionHit(std::size_t section, const tEvent& event, const tFound&,
+                                std::string_view detail) {
   scratch_.clear();
   AppendNumber(scratch_, event.Id);
   if (!detail.empty()) {
     scratch_ += " (";
-    style_.AppendScript(detail, Sections()[section].DetailIsAnsi, scratch_);
+    style_.AppendScript(detail, Sections()[section]->DetailIsAnsi, scratch_);
     scratch_ += ')';
   }
   scratch_ += ',';
@@ -154,7 +155,7 @@ void tReportPrinter::SectionHit(std::size_t section, const tEvent& event, std::s
 
 void tReportPrinter::SectionsDone() {
   for (std::size_t i = 0; i < listings_.size(); ++i) {
-    Word(*Sections()[i].Text).Text(":").EndLine();
+    Word(Sections()[i]->Text).Text(":").EndLine();
     for (const std::string& piece : listings_[i].Pieces) console_.Write(piece);
     Word(check_messages::kTotal).Number(listings_[i].Total).EndLine();
     EndLine();

@@ -3,7 +3,6 @@
 // report, in their order. The exact report writes the Russian texts and the
 // script bytes as they are, with CR LF; other styles render them otherwise.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,7 +45,8 @@ class tReportPrinter : public tFindings {
   void EventFileRead(int64_t eventsAdded) override;
   void EventsLoaded(int64_t events, int64_t errors) override;
   void Summary(const tReachability& summary) override;
-  void SectionHit(std::size_t section, const tEvent& event, std::string_view detail) override;
+  void SectionHit(std::size_t section, const tEvent& event, const tFound& found,
+                  std::string_view detail) override;
   void SectionsDone() override;
   void RunCompleted() override;
   void RunEnded(const ESException& error) override;
@@ -74,5 +74,5 @@ class tReportPrinter : public tFindings {
   Console& console_;
   const tReportStyle& style_;
   std::string scratch_;
-  std::array<Listing, std::size(check_messages::kSections)> listings_;  // one per section
+  std::vector<Listing> listings_;  // one per section
 };

@@ -5,45 +5,20 @@
 #include <map>
 
 #include "check/RulesTestSupport.h"
-#include "check/Sections.h"
+#include "check/rules/Sections.h"
 
 using namespace rules_test;
 
 namespace {
 
-// The section titles in output order, as the user reads them.
-const char* const kTitles[] = {
-    "Ни страны, ни провинции, не случайное",
-    "Случайность не указана",
-    "Проверяют в триггере несуществующее событие",
-    "Триггерят несуществующее событие",
-    "Random указано повторно",
-    "Name указано повторно",
-    "Desc указано повторно",
-    "Style указано повторно",
-    "Date указано повторно",
-    "DeathDate указано повторно",
-    "Offset указано повторно",
-    "Trigger указано повторно",
-    "Религиозное восстание одновременно со сменой религии",
-    "Страна сама с собой",
-    "Страна проверяет существование себя",
-    "В триггере проверяется сам евент",
-    "Триггерят себя",
-    "Операции с новой страной",
-    "Некорректная страна",
-    "Нет текста в text.csv",
-    "Содержит AND или OR с 1 вложенным условием",
-    "Содержит лишний OR под NOT-ом",
-    "Содержит вложенные одноимённые скобки",
-};
-
 // The whole report of the sections when section n (1-based) lists exactly
-// the lines of lines[n], and every other section lists nothing.
+// the lines of lines[n], and every other section lists nothing. The titles
+// are those of the descriptors; the end-to-end run without events shows
+// them as the user reads them.
 std::string ReportListing(const std::map<int, std::vector<std::string>>& lines) {
   std::string text;
-  for (int n = 1; n <= 23; ++n) {
-    text += std::string(kTitles[n - 1]) + ":\n";
+  for (int n = 1; n <= static_cast<int>(Sections().size()); ++n) {
+    text += Cp866ToUtf8(Sections()[n - 1]->Text.Ru) + ":\n";
     auto listed = lines.find(n);
     std::size_t count = listed != lines.end() ? listed->second.size() : 0;
     for (std::size_t i = 0; i < count; ++i) text += listed->second[i] + "\n";
@@ -78,11 +53,11 @@ TEST(ReportPrinterTest, ListsEachHitOnItsOwnLineInItsSection) {
   const tEvent& two = *events->ItemAt(1);
   const tEvent& three = *events->ItemAt(2);
   std::string output = ReportOf([&](tFindings& report) {
-    report.SectionHit(0, minusFour, "");
-    report.SectionHit(0, two, "A");
-    report.SectionHit(19, two, "\"\xC4\xC0\", K");  // text keys, in code page 1251
-    report.SectionHit(22, two, "");
-    report.SectionHit(0, three, "1, 2");
+    report.SectionHit(0, minusFour, &minusFour, "");
+    report.SectionHit(0, two, &two, "A");
+    report.SectionHit(19, two, &two, "\"\xC4\xC0\", K");  // text keys, in code page 1251
+    report.SectionHit(22, two, &two, "");
+    report.SectionHit(0, three, &three, "1, 2");
     report.SectionsDone();
   });
   EXPECT_EQ(
@@ -101,7 +76,7 @@ TEST(ReportPrinterTest, ListsALongSectionWhole) {
     for (int round = 0; round < 20; ++round)
       for (std::size_t length : lengths) {
         const std::string detail(length, static_cast<char>('a' + round % 26));
-        report.SectionHit(19, seven, detail);
+        report.SectionHit(19, seven, &seven, detail);
         expected.push_back("7 (" + detail + "),");
       }
     report.SectionsDone();

@@ -13,7 +13,7 @@
 #include "check/EventSet.h"
 #include "check/Findings.h"
 #include "check/ReportPrinter.h"
-#include "check/SectionRules.h"
+#include "check/rules/SectionRule.h"
 #include "library/Console.h"
 #include "library/Cp866.h"
 #include "model/Event.h"
@@ -110,14 +110,21 @@ inline const tEvent& EventWithId(const tEventCollection& events, int32_t id) {
   return *events.ItemAt(index);
 }
 
-inline void ExpectRuleCases(SectionRule rule, const std::vector<RuleCase>& cases,
+// The section's rule on each case: a hit points at a line of the event's
+// block (its own line or one of the lines after it).
+inline void ExpectRuleCases(const tSection& section, const std::vector<RuleCase>& cases,
                             RuleContext context) {
   for (const RuleCase& c : cases) {
     std::unique_ptr<tEventCollection> events = EventsOf(c.Script);
     tKnownIds knownIds(*events);
     context.KnownIds = &knownIds;
     std::string detail;
-    EXPECT_EQ(rule(EventWithId(*events, 1), context, detail), c.Hit) << c.What;
+    const tEvent& event = EventWithId(*events, 1);
+    const tFound found = section.Rule(event, context, detail);
+    EXPECT_EQ(IsHit(found), c.Hit) << c.What;
+    if (IsHit(found)) {
+      EXPECT_GE(LineOf(found), event.Line) << c.What;
+    }
     EXPECT_EQ(detail, c.Detail) << c.What;
   }
 }

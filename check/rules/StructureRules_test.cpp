@@ -1,17 +1,20 @@
-#include "check/StructureRules.h"
-
+// The rules about an event's own structure: repeated parameters, choices
+// whose commands contradict each other or aim at the wrong country, and
+// redundant logical brackets in the trigger.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "check/RulesTestSupport.h"
+#include "check/rules/Sections.h"
 
 using namespace rules_test;
+using namespace sections;
 
 namespace {
 
-void Expect(SectionRule rule, const std::vector<RuleCase>& cases) {
-  ExpectRuleCases(rule, cases, RuleContext{});
+void Expect(const tSection& section, const std::vector<RuleCase>& cases) {
+  ExpectRuleCases(section, cases, RuleContext{});
 }
 
 std::string WithTrigger(std::string_view conditions) {
@@ -20,32 +23,40 @@ std::string WithTrigger(std::string_view conditions) {
 
 }  // namespace
 
-TEST(StructureRulesTest, ParameterRepeatedAsksAboutItsMaskOnly) {
+TEST(StructureRulesTest, EachRepeatedParameterSectionAsksAboutItsParameterOnly) {
+  const tSection* const repeated[] = {&kRandomRepeated, &kNameRepeated,   &kDescRepeated,
+                                      &kStyleRepeated,  &kDateRepeated,   &kDeathDateRepeated,
+                                      &kOffsetRepeated, &kTriggerRepeated};
   struct Case {
     const char* What;
     std::string Body;
-    std::set<uint16_t> Masks;  // the masks under which the event is listed
+    std::set<const tSection*> Hits;  // the sections that list the event
   };
   const Case cases[] = {
-      {"random", "random = no\nrandom = yes", {1}},
-      {"name", "name = A\nname = B", {2}},
-      {"desc", "desc = A\ndesc = B", {4}},
-      {"style and offset", "style = 3\noffset = 2\nstyle = 4\noffset = 5", {8, 64}},
-      {"date", "date = { year = 1500 }\ndate = { year = 1600 }", {16}},
-      {"deathdate", "deathdate = { year = 1500 }\ndeathdate = { year = 1600 }", {32}},
-      {"trigger", "trigger = { ai = yes }\ntrigger = { ai = no }", {128}},
+      {"random", "random = no\nrandom = yes", {&kRandomRepeated}},
+      {"name", "name = A\nname = B", {&kNameRepeated}},
+      {"desc", "desc = A\ndesc = B", {&kDescRepeated}},
+      {"style and offset",
+       "style = 3\noffset = 2\nstyle = 4\noffset = 5",
+       {&kStyleRepeated, &kOffsetRepeated}},
+      {"date", "date = { year = 1500 }\ndate = { year = 1600 }", {&kDateRepeated}},
+      {"deathdate",
+       "deathdate = { year = 1500 }\ndeathdate = { year = 1600 }",
+       {&kDeathDateRepeated}},
+      {"trigger", "trigger = { ai = yes }\ntrigger = { ai = no }", {&kTriggerRepeated}},
       {"a value of 0 is no value", "style = 0\nstyle = 3\noffset = 0\noffset = 1", {}},
       {"nothing repeated", "random = yes\nname = A\ndesc = B\ntrigger = { ai = yes }", {}},
   };
   for (const Case& c : cases) {
     std::unique_ptr<tEventCollection> events = EventsOf(Event(1, c.Body));
-    for (uint16_t mask = 1; mask <= 128; mask <<= 1) {
-      RuleContext context;
-      context.RepeatMask = mask;
+    const tEvent& event = EventWithId(*events, 1);
+    for (const tSection* section : repeated) {
       std::string detail;
-      EXPECT_EQ(ParameterRepeated(EventWithId(*events, 1), context, detail),
-                c.Masks.count(mask) > 0)
-          << c.What << ", mask " << mask;
+      const tFound found = section->Rule(event, RuleContext{}, detail);
+      EXPECT_EQ(IsHit(found), c.Hits.count(section) > 0) << c.What << ", " << section->Text.Name;
+      if (IsHit(found)) {
+        EXPECT_EQ(LineOf(found), event.Line) << c.What;
+      }
       EXPECT_EQ(detail, "");
     }
   }
@@ -55,7 +66,7 @@ TEST(StructureRulesTest, ChoicesThatContradictThemselves) {
   const std::string religion = Command("religion", "catholic");
   const std::string revolt = Command("religiousrevolt", "12");
   Expect(
-      RevoltWithReligionChange,
+      kRevoltWithReligionChange,
       {
           {"revolt, then religion",
            Event(1, Choice("action_a", revolt + " " + Command("cash", "", "5") + " " + religion)),
@@ -69,7 +80,7 @@ TEST(StructureRulesTest, ChoicesThatContradictThemselves) {
           {"religion only", Event(1, Choice("action_a", religion + " " + religion)), false},
           {"revolt only", Event(1, Choice("action_d", revolt)), false},
       });
-  Expect(CountryWithItself,
+  Expect(kCountryWithItself,
          {
              {"own tag",
               Event(1, "country = swe\n" + Choice("action_a", Command("alliance", "SWE"))), true},
@@ -90,7 +101,7 @@ TEST(StructureRulesTest, ChoicesThatContradictThemselves) {
 TEST(StructureRulesTest, OperationsWithNewCountry) {
   const std::string newNor = Command("independence", "NOR");
   Expect(
-      OperationsWithNewCountry,
+      kOperatesOnNewCountry,
       {
           {"war on the new country",
            Event(1, Choice("action_a", newNor + " " + Command("war", "nor"))), true},
@@ -118,7 +129,7 @@ TEST(StructureRulesTest, OperationsWithNewCountry) {
 }
 
 TEST(StructureRulesTest, RedundantBrackets) {
-  Expect(SingleOperandAndOr,
+  Expect(kSingleOperandAndOr,
          {
              {"empty and", WithTrigger("and = { }"), true},
              {"or with one condition", WithTrigger("or = { ai = yes }"), true},
@@ -131,7 +142,7 @@ TEST(StructureRulesTest, RedundantBrackets) {
              {"no trigger", Event(1, ""), false},
          });
   Expect(
-      RedundantOrUnderNot,
+      kRedundantOrUnderNot,
       {
           {"not holding only an or", WithTrigger("not = { or = { ai = yes atwar = no } }"), true},
           {"deep", WithTrigger("and = { ai = yes not = { or = { ai = no } } }"), true},
@@ -141,7 +152,7 @@ TEST(StructureRulesTest, RedundantBrackets) {
           {"no trigger", Event(1, ""), false},
       });
   Expect(
-      NestedSameBrackets,
+      kNestedSameBrackets,
       {
           {"and in the root", WithTrigger("and = { ai = yes atwar = no }"), true},
           {"and in and", WithTrigger("or = { and = { ai = no and = { ai = yes } } ai = no }"),

@@ -1,20 +1,22 @@
-#include "check/ReferenceRules.h"
-
+// The rules about an event's scope and about what it refers to: other
+// events, itself, country tags and text keys.
 #include <gtest/gtest.h>
 
 #include "check/RulesTestSupport.h"
+#include "check/rules/Sections.h"
 
 using namespace rules_test;
+using namespace sections;
 
 namespace {
 
 class ReferenceRulesTest : public ::testing::Test {
  protected:
-  void Expect(SectionRule rule, const std::vector<RuleCase>& cases) {
+  void Expect(const tSection& section, const std::vector<RuleCase>& cases) {
     RuleContext context;
     context.KnownTags = &knownTags_;
     context.TextKeys = textKeys_.get();
-    ExpectRuleCases(rule, cases, context);
+    ExpectRuleCases(section, cases, context);
   }
 
   std::unique_ptr<tCountryCollection> countries_ = CountriesOf({"SWE", "NOR", "FRA", "ENG"});
@@ -30,16 +32,16 @@ constexpr const char* kTexts = "name = EVT_NAME\ndesc = EVT_DESC";
 }  // namespace
 
 TEST_F(ReferenceRulesTest, Scope) {
-  Expect(NoScopeNotRandom, {
-                               {"random no, no scope", Event(1, "random = no"), true},
-                               {"no random key, no scope", Event(1, ""), true},
-                               {"random yes", Event(1, "random = yes"), false},
-                               {"random YES", Event(1, "random = YES"), false},
-                               {"country", Event(1, "country = swe"), false},
-                               {"province", Event(1, "province = 12"), false},
-                               {"province 0 is none", Event(1, "province = 0\nrandom = no"), true},
-                           });
-  Expect(RandomNotGiven,
+  Expect(kNoScopeNotRandom, {
+                                {"random no, no scope", Event(1, "random = no"), true},
+                                {"no random key, no scope", Event(1, ""), true},
+                                {"random yes", Event(1, "random = yes"), false},
+                                {"random YES", Event(1, "random = YES"), false},
+                                {"country", Event(1, "country = swe"), false},
+                                {"province", Event(1, "province = 12"), false},
+                                {"province 0 is none", Event(1, "province = 0\nrandom = no"), true},
+                            });
+  Expect(kRandomNotGiven,
          {
              {"no random key", Event(1, "country = SWE"), true},
              {"random no", Event(1, "random = no"), false},
@@ -48,10 +50,10 @@ TEST_F(ReferenceRulesTest, Scope) {
          });
 }
 
-TEST_F(ReferenceRulesTest, TriggerChecksUnknownEvent) {
+TEST_F(ReferenceRulesTest, TestsUnknownEvent) {
   const std::string others = Event(2, "") + Event(-7, "");
   Expect(
-      TriggerChecksUnknownEvent,
+      kTestsUnknownEvent,
       {
           {"walk order, repeats kept",
            Event(1, "trigger = { event = 5 or = { event = 77 event = 5 } }") + others, true,
@@ -70,7 +72,7 @@ TEST_F(ReferenceRulesTest, TriggerChecksUnknownEvent) {
 TEST_F(ReferenceRulesTest, TriggersUnknownEvent) {
   const std::string others = Event(2, "");
   Expect(
-      TriggersUnknownEvent,
+      kTriggersUnknownEvent,
       {
           {"every choice, in order",
            Event(1,
@@ -88,7 +90,7 @@ TEST_F(ReferenceRulesTest, TriggersUnknownEvent) {
 
 TEST_F(ReferenceRulesTest, OwnCountryAndOwnEvent) {
   Expect(
-      CountryChecksOwnExistence,
+      kTestsOwnExistence,
       {
           {"own tag in other case", Event(1, "country = SWE\ntrigger = { exists = swe }"), true},
           {"deep in the tree",
@@ -101,7 +103,7 @@ TEST_F(ReferenceRulesTest, OwnCountryAndOwnEvent) {
           {"no country", Event(1, "trigger = { exists = SWE }"), false},
           {"no trigger", Event(1, "country = SWE"), false},
       });
-  Expect(TriggerChecksOwnEvent,
+  Expect(kTestsOwnEvent,
          {
              {"own id", Event(1, "trigger = { and = { event = 1 } }"), true},
              {"own id without a country", Event(1, "trigger = { not = { event = 1 } }"), true},
@@ -112,7 +114,7 @@ TEST_F(ReferenceRulesTest, OwnCountryAndOwnEvent) {
 }
 
 TEST_F(ReferenceRulesTest, TriggersItself) {
-  Expect(TriggersItself,
+  Expect(kTriggersItself,
          {
              {"trigger command",
               Event(1, "country = SWE\n" + Choice("action_a", Command("trigger", "1"))), true},
@@ -131,8 +133,8 @@ TEST_F(ReferenceRulesTest, TriggersItself) {
          });
 }
 
-TEST_F(ReferenceRulesTest, InvalidCountry) {
-  Expect(InvalidCountry,
+TEST_F(ReferenceRulesTest, UnknownCountry) {
+  Expect(kUnknownCountry,
          {
              {"event, trigger, commands, in order, as often as they occur",
               Event(1,
@@ -163,7 +165,7 @@ TEST_F(ReferenceRulesTest, InvalidCountry) {
 }
 
 TEST_F(ReferenceRulesTest, TextMissing) {
-  Expect(TextMissing,
+  Expect(kTextMissing,
          {
              {"all present", Event(1, kTexts), false},
              {"quotes and case do not matter",

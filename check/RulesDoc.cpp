@@ -1,0 +1,78 @@
+#include "check/RulesDoc.h"
+
+#include <string_view>
+
+#include "check/Catalog.h"
+#include "check/rules/Sections.h"
+#include "library/Cp866.h"
+
+namespace {
+
+constexpr std::string_view kIntro = R"(# What evcheck reports
+
+<!-- Written by `cmake --build build --target rules-doc` from the rules; do not edit. -->
+
+Every finding has a stable id and a short English name; scripts, editors and code-scanning tools
+can rely on both (the `id` and `name` of a JSON finding, the `ruleId` of a SARIF result, the
+`[ID]` at the end of a gcc line). The Russian text is what the report prints; the English text
+is what `--lang=en` shows.
+
+- **error**: a malformed event (reported and skipped, the run goes on) or a fault that ends the
+  run (a syntax error in a script, a malformed or missing reference file, a file that cannot be
+  read, too many items). The exit code is 1 when the run was ended.
+- **warning**: an event listed in a report section, an event that cannot happen, a country tag
+  without a display name.
+
+Ids: {first}–{last} the report sections in report order, EVC031–EVC032 the events that cannot
+happen, EVC041 the reference data, EVC1xx faults of one event, EVC2xx syntax errors, EVC3xx
+malformed lines of `text.csv`, EVC4xx other errors that end the run.
+
+| Id | Name | Severity | Russian | English | What to do |
+|---|---|---|---|---|---|
+)";
+
+constexpr std::string_view kPlaces = R"(
+## Where a section's finding points
+
+The machine formats place a finding of a report section at the line of what its rule found in the
+event:
+
+| Id | Name | Points at |
+|---|---|---|
+)";
+
+// A table cell: a "|" of the text would end it.
+std::string Cell(std::string_view text) {
+  std::string cell;
+  for (char c : text) {
+    if (c == '|') cell += '\\';
+    cell += c;
+  }
+  return cell;
+}
+
+std::string Row(std::initializer_list<std::string_view> cells) {
+  std::string row = "|";
+  for (std::string_view cell : cells) row += " " + Cell(cell) + " |";
+  return row + "\n";
+}
+
+std::string Replaced(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out(text);
+  out.replace(out.find(from), from.size(), to);
+  return out;
+}
+
+}  // namespace
+
+std::string RulesMarkdown() {
+  std::string doc = Replaced(kIntro, "{first}", Sections().front()->Text.Id);
+  doc = Replaced(doc, "{last}", Sections().back()->Text.Id);
+  for (const tRule& rule : Rules())
+    doc += Row({rule.Text->Id, rule.Text->Name, SeverityName(rule.Severity),
+                Cp866ToUtf8(rule.Text->Ru), rule.Text->En, rule.Help});
+  doc += kPlaces;
+  for (const tSection* section : Sections())
+    doc += Row({section->Text.Id, section->Text.Name, section->PointsAt});
+  return doc;
+}

@@ -1,0 +1,25 @@
+#include "check/rules/SectionRule.h"
+
+#include <charconv>
+#include <type_traits>
+
+int32_t LineOf(const tFound& found) {
+  return std::visit(
+      [](const auto& element) -> int32_t {
+        if constexpr (std::is_same_v<std::decay_t<decltype(element)>, std::monostate>)
+          return 0;
+        else
+          return element->Line;
+      },
+      found);
+}
+
+void ListItem(std::string& detail, std::string_view item) {
+  if (!detail.empty()) detail += ", ";
+  detail += item;
+}
+
+void ListId(std::string& detail, int32_t id) {
+  char digits[12];
+  ListItem(detail, {digits, std::to_chars(digits, digits + sizeof digits, id).ptr});
+}

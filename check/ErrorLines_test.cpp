@@ -34,7 +34,11 @@ TEST(ErrorLines, TakeTheLanguageAndBytesOfTheFormat) {
 }
 
 TEST(ErrorLines, GiveTheSystemsReasonInTheirLanguage) {
-  const std::string english = platform::OsErrorMessage(ENOSPC);
+  // The system's text without the full stop and line end that Windows gives it.
+  std::string english = platform::OsErrorMessage(ENOSPC);
+  while (!english.empty() && (english.back() == '\n' || english.back() == '\r' ||
+                              english.back() == ' ' || english.back() == '.'))
+    english.pop_back();
   const std::string russian = OsErrorText(ENOSPC);
   platform::RecordOsError(0);
   const tErrorLines report(tOutputFormat::Report, tLanguage::En);

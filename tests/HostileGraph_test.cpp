@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -93,6 +94,21 @@ bool GoneWithin(pid_t pid, std::chrono::seconds wait) {
   while (!Gone(pid) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   return Gone(pid);
+}
+
+// The wait status of a child, killed when it has not ended in time.
+int WaitAtMost(pid_t child, std::chrono::seconds wait) {
+  const auto until = std::chrono::steady_clock::now() + wait;
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= until) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return status;
 }
 
 pid_t ReadPid(const fs::path& file, std::chrono::seconds wait) {
@@ -246,19 +262,22 @@ TEST(HostileGraph, DotEndsWithTheRun) {
                                 ShellQuoted(EVCHECK_BINARY) + " --graph=g.svg > /dev/null 2>&1";
     const pid_t run = fork();
     if (run == 0) {
+      // As a user's shell starts it, whatever requests this process ignores.
+      for (int request : {SIGINT, SIGTERM, SIGHUP}) std::signal(request, SIG_DFL);
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     const pid_t dot = ReadPid(dir.Path() / "tools" / "bin" / "dot.pid", std::chrono::seconds(30));
-    ASSERT_GT(dot, 0) << "dot was never started";
+    EXPECT_GT(dot, 0) << "dot was never started";
     kill(run, signal);
-    int status = 0;
-    waitpid(run, &status, 0);
+    const int status = WaitAtMost(run, std::chrono::seconds(30));
     if (signal == SIGKILL)
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     else
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
-    EXPECT_TRUE(GoneWithin(dot, std::chrono::seconds(5))) << "dot outlived the run, " << signal;
+    if (dot > 0) {
+      EXPECT_TRUE(GoneWithin(dot, std::chrono::seconds(5))) << "dot outlived the run, " << signal;
+    }
     const std::vector<std::string> entries = Entries(dir.Path());
     EXPECT_EQ(
         std::count_if(entries.begin(), entries.end(),

@@ -1,6 +1,7 @@
 #include "check/LoadEvents.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <string>
 #include <unordered_set>
@@ -26,9 +27,9 @@ class tEventGathering {
     pending_.reserve(MaxCollectionSize);
   }
 
-  // The first event read with an id stays; a later one is freed.
-  void Add(std::unique_ptr<tEvent> event) {
-    if (ids_.contains(event->Id)) return;
+  // The first event read with an id stays; a later one is handed back.
+  std::unique_ptr<tEvent> Add(std::unique_ptr<tEvent> event) {
+    if (ids_.contains(event->Id)) return event;
     // The set holds no more than this; let it raise its overflow error.
     if (ids_.size() == static_cast<std::size_t>(MaxCollectionSize)) {
       Settle();
@@ -36,6 +37,7 @@ class tEventGathering {
     }
     ids_.insert(event->Id);
     pending_.push_back({event->Id, std::move(event)});
+    return nullptr;
   }
   std::size_t Count() const { return ids_.size(); }
 
@@ -77,29 +79,41 @@ std::vector<std::string> EventFileNames(const tModSource& source, const std::str
   return names;
 }
 
+}  // namespace
+
 // The events of the event files of one run, file by file.
 class tEventLoading {
  public:
   tEventLoading(const tModSource& source, tFindings& findings, tFilePolicy policy,
-                tEventCollection& events)
+                tFileResults* results, tEventCollection& events)
       : source_(source),
         findings_(findings),
         policy_(policy),
+        results_(results),
         folder_(ResolveEntryName(source, "", "Events", true)),
-        gathering_(events) {}
+        gathering_(events) {
+    if (results_) results_->reused_ = 0;
+  }
 
   void LoadAll() {
-    for (const std::string& name : EventFileNames(source_, folder_)) LoadEventFile(name);
+    for (const std::string& name : EventFileNames(source_, folder_)) {
+      const std::string path = folder_ + "/" + name;
+      findings_.ReadingEventFile(name, path);
+      std::size_t countBefore = gathering_.Count();
+      if (results_)
+        LoadKeptFile(name, path);
+      else
+        LoadEventFile(name, path);
+      findings_.EventFileRead(static_cast<int64_t>(gathering_.Count() - countBefore));
+    }
     gathering_.Settle();
+    if (results_) results_->files_ = std::move(files_);
   }
   int32_t Errors() const { return errors_; }
   int32_t FaultyFiles() const { return faultyFiles_; }
 
  private:
-  void LoadEventFile(const std::string& name) {
-    const std::string path = folder_ + "/" + name;
-    findings_.ReadingEventFile(name, path);
-    std::size_t countBefore = gathering_.Count();
+  void LoadEventFile(const std::string& name, const std::string& path) {
     tHeldBuild<tEvent> events;
     std::exception_ptr fault;
     bool unreadable = false;
@@ -119,7 +133,66 @@ class tEventLoading {
           [&](std::unique_ptr<tEvent> event) { gathering_.Add(std::move(event)); },
           [&](const ESException& error) { findings_.EventError(error); });
     if (fault) TellFault(fault, !unreadable);
-    findings_.EventFileRead(static_cast<int64_t>(gathering_.Count() - countBefore));
+  }
+
+  // A file of a run that keeps its results: built afresh when its bytes
+  // changed, else taken over from the earlier run.
+  void LoadKeptFile(const std::string& name, const std::string& path) {
+    auto bytes = std::make_shared<std::string>();
+    try {
+      source_.Open(path)->ReadToEnd(*bytes);
+    } catch (const ESException&) {
+      if (policy_ == tFilePolicy::EndRun) throw;
+      return TellFault(std::current_exception(), false);
+    }
+    if (tFileResults::tFile* kept = results_->Unchanged(name, *bytes)) {
+      ++results_->reused_;
+      files_.push_back(std::move(*kept));
+      for (const std::exception_ptr& error : files_.back().Errors) TellError(error);
+    } else {
+      files_.push_back(BuildFile(name, bytes));
+    }
+    Lend(files_.size() - 1);
+    if (files_.back().Fault) TellFault(files_.back().Fault, true);
+  }
+
+  tFileResults::tFile BuildFile(const std::string& name,
+                                const std::shared_ptr<const std::string>& bytes) {
+    tFileResults::tFile file{name, tFileResults::HashOf(*bytes), bytes->size(), {}, {}, {}};
+    tHeldBuild<tEvent> events;
+    try {
+      VisitBlocks("Events\\" + name, std::make_unique<tMemoryStream>(bytes),
+                  [&](const tBlock& block) { events.Build(block); });
+    } catch (const ESException&) {
+      if (policy_ == tFilePolicy::EndRun) throw;
+      file.Fault = std::current_exception();
+    }
+    events.HandOn([&](std::unique_ptr<tEvent> event) { file.Events.push_back(std::move(event)); },
+                  [&](const ESException&) { file.Errors.push_back(std::current_exception()); });
+    for (const std::exception_ptr& error : file.Errors) TellError(error);
+    return file;
+  }
+
+  // The events of a kept file join the run's event set; those that lose to
+  // an earlier event of their id stay with the file.
+  void Lend(std::size_t index) {
+    std::vector<std::unique_ptr<tEvent>>& events = files_[index].Events;
+    for (std::size_t slot = 0; slot < events.size(); ++slot) {
+      const tEvent* event = events[slot].get();
+      if (std::unique_ptr<tEvent> lost = gathering_.Add(std::move(events[slot])))
+        events[slot] = std::move(lost);
+      else
+        results_->lent_[event] = {index, slot};
+    }
+  }
+
+  void TellError(const std::exception_ptr& error) {
+    ++errors_;
+    try {
+      std::rethrow_exception(error);
+    } catch (const ESException& shown) {
+      findings_.EventError(shown);
+    }
   }
 
   void TellFault(const std::exception_ptr& fault, bool cutShort) {
@@ -134,17 +207,18 @@ class tEventLoading {
   const tModSource& source_;
   tFindings& findings_;
   const tFilePolicy policy_;
+  tFileResults* const results_;
+  std::vector<tFileResults::tFile> files_;  // the results of this run, when kept
   const std::string folder_;
   tEventGathering gathering_;
   int32_t errors_ = 0;
   int32_t faultyFiles_ = 0;
 };
 
-}  // namespace
-
-tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePolicy policy) {
+tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePolicy policy,
+                         tFileResults* results) {
   tLoadedEvents loaded{std::make_unique<tEventCollection>()};
-  tEventLoading loading(source, findings, policy, *loaded.Events);
+  tEventLoading loading(source, findings, policy, results, *loaded.Events);
   loading.LoadAll();
   findings.EventsLoaded(loaded.Events->Count(), loading.Errors());
   loaded.FaultyFiles = loading.FaultyFiles();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "check/EventSet.h"
+#include "check/FileResults.h"
 #include "check/Findings.h"
 #include "reference/ModSource.h"
 
@@ -26,4 +27,10 @@ struct tLoadedEvents {
 // cannot be read with nothing of it kept, one with a syntax error with the
 // events whose blocks were complete before the error (see VisitBlocks). An
 // event set that would overflow raises.
-tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePolicy policy);
+//
+// Given results of an earlier run, it builds only the files whose bytes
+// changed, takes the events and event errors of the others over, and leaves
+// this run's results there, their events lent to the event set until
+// TakeBackEvents.
+tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePolicy policy,
+                         tFileResults* results = nullptr);

@@ -19,7 +19,7 @@ namespace {
 bool MainProcedure(const tModSource& source, tFindings& findings, const tRunOptions& options) {
   tReferenceData reference;
   reference.LoadReferenceData(source, findings);
-  tLoadedEvents loaded = LoadEvents(source, findings, options.FilePolicy);
+  tLoadedEvents loaded = LoadEvents(source, findings, options.FilePolicy, options.Files);
   const std::unique_ptr<tEventCollection>& events = loaded.Events;
   tKnownIds knownIds(*events);
   findings.Summary(Reachability(*events));
@@ -30,6 +30,7 @@ bool MainProcedure(const tModSource& source, tFindings& findings, const tRunOpti
   context.TextKeys = reference.TextKeys();
   ReportSections(*events, context, findings);
   if (options.AfterSections) options.AfterSections(*events);
+  if (options.Files) TakeBackEvents(*options.Files, *events);
   return loaded.FaultyFiles > 0;
 }
 
@@ -38,6 +39,8 @@ int CheckedRun(const tModSource& source, tFindings& findings, const tRunOptions&
   try {
     faultyFile = MainProcedure(source, findings, options);
   } catch (const ESException& error) {
+    // What the run lent its event set went with it.
+    if (options.Files) options.Files->Clear();
     findings.RunEnded(error);
     return 1;
   }

@@ -17,6 +17,11 @@ using tEventSetUse = std::function<void(const tEventCollection& events)>;
 struct tRunOptions {
   tFilePolicy FilePolicy = tFilePolicy::EndRun;
   tEventSetUse AfterSections;
+  // The results of the earlier runs of this mod, owned by the caller: the
+  // run builds only the event files that changed and leaves its own
+  // results there (none after a run that an error ended). None: every file
+  // is built and nothing is kept.
+  tFileResults* Files = nullptr;
 };
 
 // The whole check run of the mod in source, told to findings; the exit code

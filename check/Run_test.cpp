@@ -40,12 +40,14 @@ struct tOutcome {
   bool operator==(const tOutcome&) const = default;
 };
 
-tOutcome ReportOf(const tModSource& source) {
+tOutcome ReportOf(const tModSource& source, tFileResults* results = nullptr) {
   tOutcome outcome;
   {
     Console console(outcome.Report);
     tReportPrinter report(console, ExactReportStyle());
-    outcome.Code = RunChecker(source, report);
+    tRunOptions options;
+    options.Files = results;
+    outcome.Code = RunChecker(source, report, options);
   }
   return outcome;
 }
@@ -79,13 +81,19 @@ struct tListOutcome {
   bool Completed;
   tCounts Counts;
   std::vector<std::string> Findings;  // "file:line message"
+  bool operator==(const tListOutcome& other) const {
+    return Code == other.Code && Completed == other.Completed &&
+           Counts.Events == other.Counts.Events && Counts.EventErrors == other.Counts.EventErrors &&
+           Counts.FilesCutShort == other.Counts.FilesCutShort && Findings == other.Findings;
+  }
 };
 
-tListOutcome ListOf(const tModSource& source, tFilePolicy policy) {
+tListOutcome ListOf(const tModSource& source, tFilePolicy policy, tFileResults* results = nullptr) {
   const tTextRendering rendering(tLanguage::En, tScriptEncoding::Cp1252);
   tFindingList list(rendering);
   tRunOptions options;
   options.FilePolicy = policy;
+  options.Files = results;
   const int code = RunChecker(source, list, options);
   tListOutcome outcome{code, list.Completed(), list.Counts(), {}};
   for (const tFinding& finding : list.Findings())
@@ -130,6 +138,48 @@ TEST(Run, AnErrorOfTheWholeModEndsARunThatKeepsGoing) {
   EXPECT_EQ(outcome.Code, 1);
   EXPECT_FALSE(outcome.Completed);
   EXPECT_EQ(outcome.Counts.Events, 0);
+}
+
+// A run given the results of the runs before it builds only the event files
+// whose bytes changed, and reports what a fresh run of the mod would.
+TEST(Run, ARunThatBuildsOnlyTheChangedFilesReportsAsAFreshRun) {
+  tMemorySource mod;
+  mod.Put("country.csv", "SWE;\r\n");
+  mod.Put("text.csv", "SWE;Sweden;\r\n");
+  // Event 2 of b.txt loses to that of a.txt until a.txt no longer has it.
+  mod.Put("Events/a.txt", "event = { id = 1 random = yes }\r\nevent = { id = 2 random = yes }\r\n");
+  mod.Put("Events/b.txt",
+          "event = { id = 2 }\r\nevent = { id = 3 country = SWE country = SWE }\r\n"
+          "event = { id = 4 random = yes trigger = { event = 9 } }\r\n");
+  mod.Put("Events/c.txt", "event = { id = 5 }\r\n");
+  tFileResults results;
+  EXPECT_EQ(ReportOf(mod, &results), ReportOf(mod));
+  EXPECT_EQ(results.ReusedFiles(), 0);
+  EXPECT_EQ(ReportOf(mod, &results), ReportOf(mod));
+  EXPECT_EQ(results.ReusedFiles(), 3);
+
+  mod.Put("Events/a.txt", "event = { id = 1 random = yes }\r\n");
+  mod.Remove("Events/c.txt");
+  mod.Put("Events/0.txt", "event = { id = 4 }\r\n");  // first in the listing: its 4 wins
+  const tOutcome fresh = ReportOf(mod);
+  EXPECT_EQ(ReportOf(mod, &results), fresh);
+  EXPECT_EQ(results.ReusedFiles(), 1);
+  EXPECT_EQ(ReportOf(mod, &results), fresh);
+
+  // A run that an error ends leaves no results behind.
+  mod.Remove("text.csv");
+  EXPECT_EQ(ReportOf(mod, &results), ReportOf(mod));
+  mod.Put("text.csv", "SWE;Sweden;\r\n");
+  EXPECT_EQ(ReportOf(mod, &results), fresh);
+  EXPECT_EQ(results.ReusedFiles(), 0);
+
+  // A file cut short by its syntax error is taken over with its error.
+  mod.Put("Events/d.txt", "event = { id = 7 }\r\nevent = { id = 8 }\r\nx = \"open\r\n");
+  const tListOutcome cut = ListOf(mod, tFilePolicy::KeepGoing);
+  EXPECT_EQ(ListOf(mod, tFilePolicy::KeepGoing, &results), cut);
+  EXPECT_EQ(ListOf(mod, tFilePolicy::KeepGoing, &results), cut);
+  EXPECT_EQ(results.ReusedFiles(), 4);
+  EXPECT_EQ(cut.Counts.FilesCutShort, 1);
 }
 
 TEST(Run, AModInMemoryGivesTheReportOfItsFolder) {

@@ -27,13 +27,14 @@ struct tProbe {
 class HeldBuildTest : public ScriptFileTest {};
 
 // What a file's probes hand on, in order, and how the file ends.
-std::string HandedOn(const std::string& path, std::size_t wholeTreeLimit) {
+std::string HandedOn(const std::string& script, std::size_t wholeTreeLimit) {
   probesMade = 0;
   std::string out;
   tHeldBuild<tProbe> held;
   try {
     VisitBlocks(
-        kScriptName, path, [&](const tBlock& block) { held.Build(block); }, wholeTreeLimit);
+        kScriptName, ScriptInMemory(script), [&](const tBlock& block) { held.Build(block); },
+        wholeTreeLimit);
     int32_t errors = held.HandOn([&](std::unique_ptr<tProbe> probe) { out += probe->Seen + " "; },
                                  [&](const ESException& error) {
                                    out += "error " + error.Message + " ";
@@ -67,8 +68,7 @@ TEST_F(HeldBuildTest, HandsOnInFileOrderOnlyWhatAFileThatEndsWellBuilt) {
       {"boom = 1\r\nb = 2\r\nc = {", "raised at 3, 1 made"},
   };
   for (const Case& c : cases) {
-    const std::string path = Write(c.script);
     for (std::size_t limit : {std::size_t{0}, kWholeTreeLimit})
-      EXPECT_EQ(HandedOn(path, limit), c.handedOn) << limit << " " << c.script;
+      EXPECT_EQ(HandedOn(c.script, limit), c.handedOn) << limit << " " << c.script;
   }
 }

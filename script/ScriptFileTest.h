@@ -1,14 +1,18 @@
 #pragma once
-// A test fixture that writes script files into a fresh temporary folder.
+// A test fixture that writes script files into a fresh temporary folder,
+// and script bytes as a stream in memory for tests that need no file.
 
 #include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
+#include "library/Streams.h"
 #include "library/TestTempDir.h"
 
 class ScriptFileTest : public ::testing::Test {
@@ -31,6 +35,11 @@ class ScriptFileTest : public ::testing::Test {
 
   std::string dir_;
 };
+
+// A script given in UTF-8, as a stream over its code page 866 bytes.
+inline std::unique_ptr<tStream> ScriptInMemory(std::string_view utf8) {
+  return std::make_unique<tMemoryStream>(std::make_shared<const std::string>(Utf8ToCp866(utf8)));
+}
 
 // The message of an error, in UTF-8 for comparing with readable expectations.
 inline std::string MessageOf(const ESException& error) {

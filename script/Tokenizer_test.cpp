@@ -30,10 +30,10 @@ struct Tokens {
   std::string error;        // the message that stopped the reading, or empty
 };
 
-Tokens Tokenize(const std::string& path) {
+Tokens Tokenize(std::string_view script) {
   Tokens run;
   try {
-    tFileParser parser(kScriptName, path);
+    tFileParser parser(kScriptName, ScriptInMemory(script));
     for (;;) {
       run.elems.push_back({parser.CurKind(), Cp866ToUtf8(parser.CurText()), parser.LineNo()});
       if (parser.CurKind() == End) break;
@@ -180,7 +180,7 @@ TEST_F(TokenizerTest, CutsElements) {
       {"the error comes before any element of its line", "a = b \"c", {}, UnclosedString(1)},
   };
   for (const Case& c : cases) {
-    Tokens run = Tokenize(Write(c.script));
+    Tokens run = Tokenize(c.script);
     EXPECT_EQ(run.elems, c.elems) << c.name;
     EXPECT_EQ(run.error, c.error) << c.name;
   }
@@ -188,7 +188,7 @@ TEST_F(TokenizerTest, CutsElements) {
 
 TEST_F(TokenizerTest, EndOfFileRepeats) {
   for (const char* script : {"", "a\r\n\r\n\r\n"}) {
-    tFileParser parser(kScriptName, Write(script));
+    tFileParser parser(kScriptName, ScriptInMemory(script));
     if (parser.CurKind() == W) parser.Next();
     for (int i = 0; i < 3; ++i) {
       EXPECT_EQ(parser.CurKind(), End) << script;

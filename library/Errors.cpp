@@ -56,6 +56,11 @@ EError& EError::At(std::string_view file, int32_t line) {
   return *this;
 }
 
+EError& EError::Covering(const tTextRange& range) {
+  Range = range;
+  return *this;
+}
+
 EError& EError::SetRaiseOptions(uint8_t options) {
   LogOnRaise = (options & 1) != 0;
   return *this;
@@ -68,7 +73,9 @@ std::string OsErrorText(int32_t code) {
   return Format(Ru<"(код: %d) %s">(), {code, text});
 }
 
-void SetRaiseHook(RaiseHook hook) { raiseHook = hook; }
+void SetRaiseHook(RaiseHook hook) {
+  raiseHook = hook;
+}
 
 void NotifyRaise(const ESException& error) {
   if (error.LogOnRaise && raiseHook != nullptr) raiseHook(error);

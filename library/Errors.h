@@ -18,6 +18,7 @@
 
 #include "library/Format.h"
 #include "library/Messages.h"
+#include "library/TextRange.h"
 
 class Console;
 
@@ -48,6 +49,10 @@ class ESException : public std::exception {
   // empty file and line 0 when the error is about no script place.
   std::string File;
   int32_t Line = 0;
+  // The script text the error is about, for the machine formats; its line
+  // may differ from Line, which the message names (a value on the line
+  // after its key). No columns when not known.
+  tTextRange Range;
 };
 
 class EError : public ESException {
@@ -65,6 +70,8 @@ class EError : public ESException {
   // The script place the error is about, for a message whose position
   // argument is a ready text.
   EError& At(std::string_view file, int32_t line);
+  // The script text the error is about, within the file it names.
+  EError& Covering(const tTextRange& range);
   const char* ClassName() const override { return "EError"; }
 
  private:

@@ -8,9 +8,10 @@
 // A choice written as a plain value has no sub-blocks to read; it is refused
 // with the prefix of the other choice messages, so that whoever filters the
 // output for them finds this one too.
-tAction::tAction(const tBlock& block) : Line(block.Line) {
-  if (!block.Compound)
+tAction::tAction(const tBlock& block) : Line(block.Line), Columns(block.Column, block.Key.size()) {
+  if (!block.Compound())
     Raise(EError::CreateFmt(model_messages::kChoiceNotCompound, {block.FileName(), block.Line})
+              .Covering(block.KeyRange())
               .SetRaiseOptions(1));
   // Room for exactly the commands, so that the list takes its memory once.
   const tBlockList& parts = *block.Children;
@@ -23,6 +24,7 @@ tAction::tAction(const tBlock& block) : Line(block.Line) {
       Commands.Insert(tCommand(part));
     } else {
       Raise(EError::CreateFmt(model_messages::kChoiceKey, {part.Key, part.FileName(), part.Line})
+                .Covering(part.KeyRange())
                 .SetRaiseOptions(1));
     }
   }
@@ -31,9 +33,11 @@ tAction::tAction(const tBlock& block) : Line(block.Line) {
 void tAction::TakeName(const tBlock& part) {
   if (!Name.empty())
     Raise(EError::CreateFmt(model_messages::kChoiceNameTwice, {part.FileName(), part.Line})
+              .Covering(part.KeyRange())
               .SetRaiseOptions(1));
-  if (part.Compound)
+  if (part.Compound())
     Raise(EError::CreateFmt(model_messages::kChoiceNameCompound, {part.FileName(), part.Line})
+              .Covering(part.ValueRange())
               .SetRaiseOptions(1));
   Name = part.Value;
 }

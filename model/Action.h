@@ -4,6 +4,7 @@
 
 #include "library/Collections.h"
 #include "library/CompactText.h"
+#include "library/TextRange.h"
 #include "model/Command.h"
 #include "model/ValueList.h"
 #include "script/Block.h"
@@ -17,6 +18,7 @@ class tAction : public tSObject {
   tCompactText Name;  // the text key as written, quotes kept; empty when not given
   tValueList<tCommand> Commands;
   int32_t Line = 0;  // of the choice's key
+  tColumns Columns;  // of the choice's key
 
  private:
   void TakeName(const tBlock& part);

@@ -97,11 +97,20 @@ constexpr std::array<KindRules, kKindCount> BuildRuleTable() {
 
 constexpr std::array<KindRules, kKindCount> kRules = BuildRuleTable();
 
-// The three parameter texts of a command block; empty means not given.
+// A parameter text of a command block, empty when not given, and the
+// parameter's block, which errors about the text point at.
+struct ParamText {
+  std::string_view Text;
+  const tBlock* Block = nullptr;
+  bool empty() const { return Text.empty(); }
+  tBlockPart Part() const { return tBlockPart::ValueOf(*Block); }
+};
+
+// The three parameters of a command block.
 struct CommandTexts {
-  std::string_view Type;
-  std::string_view Which;
-  std::string_view Value;
+  ParamText Type;
+  ParamText Which;
+  ParamText Value;
 };
 
 // A braced parameter has an empty value and so counts as not given: a later
@@ -109,52 +118,56 @@ struct CommandTexts {
 CommandTexts CollectParams(const tBlock& block) {
   CommandTexts texts;
   for (const tBlock& param : *block.Children) {
-    std::string_view* text = param.Key == "type"    ? &texts.Type
-                             : param.Key == "which" ? &texts.Which
-                             : param.Key == "value" ? &texts.Value
-                                                    : nullptr;
+    ParamText* text = param.Key == "type"    ? &texts.Type
+                      : param.Key == "which" ? &texts.Which
+                      : param.Key == "value" ? &texts.Value
+                                             : nullptr;
     if (text == nullptr)
       Raise(EError::CreateFmt(model_messages::kCommandParamKey,
                               {param.Key, param.FileName(), param.Line})
+                .Covering(param.KeyRange())
                 .SetRaiseOptions(1));
     if (!text->empty())
       Raise(EError::CreateFmt(model_messages::kCommandParamTwice,
                               {param.Key, param.FileName(), param.Line})
+                .Covering(param.KeyRange())
                 .SetRaiseOptions(1));
-    *text = param.Value;
+    *text = {param.Value, &param};
   }
   return texts;
 }
 
-void CheckPresence(ParamRule rule, std::string_view name, std::string_view text,
+// A missing parameter is told at the command's key, a forbidden one at its value.
+void CheckPresence(ParamRule rule, std::string_view name, const ParamText& text,
                    const tBlock& block) {
-  const tMessage* fault = nullptr;
-  if (rule == ParamRule::Required && text.empty()) fault = &model_messages::kCommandParamMissing;
+  if (rule == ParamRule::Required && text.empty())
+    RaiseAtBlock(model_messages::kCommandParamMissing, {name}, block);
   if (rule == ParamRule::Forbidden && !text.empty())
-    fault = &model_messages::kCommandParamForbidden;
-  if (fault != nullptr) RaiseAtBlock(*fault, {name}, block);
+    RaiseAtBlock(model_messages::kCommandParamForbidden, {name}, block, text.Part());
 }
 
-int32_t ReadCommandNumber(std::string_view text, const tBlock& block) {
+int32_t ReadCommandNumber(const ParamText& param, const tBlock& block) {
   int32_t value = 0;
-  if (!TryScriptInt(text, value)) RaiseAtBlock(model_messages::kCommandNumber, {text}, block);
+  if (!TryScriptInt(param.Text, value))
+    RaiseAtBlock(model_messages::kCommandNumber, {param.Text}, block, param.Part());
   return value;
 }
 
 // An argument that is not given (an optional one) leaves its field alone.
-void Store(tCommand& command, Into field, std::string_view text, const tBlock& block) {
-  if (text.empty()) return;
+void Store(tCommand& command, Into field, const ParamText& param, const tBlock& block) {
+  if (param.empty()) return;
+  const std::string_view text = param.Text;
   switch (field) {
     case Into::Nothing:
       break;
     case Into::Province:
-      command.Province = ReadCommandNumber(text, block);
+      command.Province = ReadCommandNumber(param, block);
       break;
     case Into::Number:
-      command.Number = ReadCommandNumber(text, block);
+      command.Number = ReadCommandNumber(param, block);
       break;
     case Into::Number2:
-      command.Number2 = ReadCommandNumber(text, block);
+      command.Number2 = ReadCommandNumber(param, block);
       break;
     case Into::Country:
       command.Country = UpperCase866(text);
@@ -166,13 +179,13 @@ void Store(tCommand& command, Into field, std::string_view text, const tBlock& b
       command.Ident = LowerCase866(text);
       break;
     case Into::Religion:
-      command.Religion = LookupReligion(text, block);
+      command.Religion = LookupReligion(text, block, param.Part());
       break;
     case Into::Policy:
-      command.Policy = LookupPolicy(text, block);
+      command.Policy = LookupPolicy(text, block, param.Part());
       break;
     case Into::TechGroup:
-      command.TechGroup = LookupTechGroup(text, block);
+      command.TechGroup = LookupTechGroup(text, block, param.Part());
       break;
   }
 }
@@ -182,14 +195,20 @@ void Store(tCommand& command, Into field, std::string_view text, const tBlock& b
 // The faults of single parameter blocks name those blocks; every later
 // message names the command block.
 tCommand::tCommand(const tBlock& block) : Line(block.Line) {
-  if (!block.Compound)
+  if (!block.Compound())
     Raise(EError::CreateFmt(model_messages::kCommandNotCompound, {block.FileName(), block.Line})
+              .Covering(block.KeyRange())
               .SetRaiseOptions(1));
   CommandTexts texts = CollectParams(block);
-  Kind = LookupCommandKind(texts.Type, block);
+  Kind = LookupCommandKind(texts.Type.Text, block,
+                           texts.Type.empty() ? tBlockPart::KeyOf(block) : texts.Type.Part());
   const KindRules& rules = kRules[size_t(Kind)];
   CheckPresence(rules.Which.Rule, "which", texts.Which, block);
   CheckPresence(rules.Value.Rule, "value", texts.Value, block);
   Store(*this, rules.Which.Field, texts.Which, block);
   Store(*this, rules.Value.Field, texts.Value, block);
+  const tTextSpot at =
+      texts.Which.empty() ? block.KeySpot() : texts.Which.Block->WordValueOrKeySpot();
+  Line = at.Line;
+  Columns = at.Columns;
 }

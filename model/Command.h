@@ -4,6 +4,7 @@
 
 #include "library/Collections.h"
 #include "library/CompactText.h"
+#include "library/TextRange.h"
 #include "model/Vocabulary.h"
 #include "script/Block.h"
 
@@ -20,7 +21,10 @@ class tCommand : public tSObject {
   int32_t Province = 0;
   int32_t Number2 = 0;
   int32_t Number = 0;  // an event id for "trigger" and "sleepevent"
-  int32_t Line = 0;    // of the "command" key
+  // Where the command's findings point: the value of "which" when given,
+  // else the "command" key.
+  int32_t Line = 0;
+  tColumns Columns;
   CommandKind Kind = CommandKind::None;
   ReligionKind Religion{};
   PolicyKind Policy{};

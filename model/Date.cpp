@@ -23,47 +23,57 @@ int32_t MonthNumber(std::string_view name) {
   return kMonthNames.FindLowerCased(name) + 1;
 }
 
-// The messages about a part name the date block, not the part's own line.
-[[noreturn]] void RaiseAtDate(const tMessage& format, const tBlock& date) {
-  Raise(EError::CreateFmt(format, {date.FileName(), date.Line}).SetRaiseOptions(1));
+// The messages about a part name the date block, not the part's own line;
+// their range is the part's.
+[[noreturn]] void RaiseAtDate(const tMessage& format, const tBlock& date, const tTextRange& range) {
+  Raise(EError::CreateFmt(format, {date.FileName(), date.Line}).Covering(range).SetRaiseOptions(1));
 }
 
-[[noreturn]] void RaiseAtDate(const tMessage& format, std::string_view text, const tBlock& date) {
-  Raise(EError::CreateFmt(format, {text, date.FileName(), date.Line}).SetRaiseOptions(1));
+[[noreturn]] void RaiseAtDate(const tMessage& format, std::string_view text, const tBlock& date,
+                              const tTextRange& range) {
+  Raise(EError::CreateFmt(format, {text, date.FileName(), date.Line})
+            .Covering(range)
+            .SetRaiseOptions(1));
 }
 
 }  // namespace
 
 tDate::tDate(const tBlock& block) {
-  if (!block.Compound) RaiseAtDate(model_messages::kDateNotCompound, block);
-  if (block.Children->Count() == 0) RaiseAtDate(model_messages::kDateEmpty, block);
+  if (!block.Compound()) RaiseAtDate(model_messages::kDateNotCompound, block, block.KeyRange());
+  if (block.Children->Count() == 0)
+    RaiseAtDate(model_messages::kDateEmpty, block, block.KeyRange());
   for (const tBlock& part : *block.Children) {
     if (part.Key == "day") {
-      ReadDay(part.Value, block);
+      ReadDay(part, block);
     } else if (part.Key == "month") {
-      ReadMonth(part.Value, block);
+      ReadMonth(part, block);
     } else if (part.Key == "year") {
-      ReadYear(part.Value, block);
+      ReadYear(part, block);
     } else {
       Raise(EError::CreateFmt(model_messages::kDateKey, {part.Key, part.FileName(), part.Line})
+                .Covering(part.KeyRange())
                 .SetRaiseOptions(1));
     }
   }
 }
 
-// 0 means "not given", so a part whose first value was 0 may come again.
-void tDate::ReadDay(std::string_view text, const tBlock& date) {
-  if (Day != 0) RaiseAtDate(model_messages::kDayTwice, date);
-  if (!TryScriptInt(text, Day)) RaiseAtDate(model_messages::kBadDay, text, date);
+// 0 means "not given", so a part whose first value was 0 may come again. A
+// part given twice is told at its key, a bad value at the value.
+void tDate::ReadDay(const tBlock& part, const tBlock& date) {
+  if (Day != 0) RaiseAtDate(model_messages::kDayTwice, date, part.KeyRange());
+  if (!TryScriptInt(part.Value, Day))
+    RaiseAtDate(model_messages::kBadDay, part.Value, date, part.ValueOrKeyRange());
 }
 
-void tDate::ReadMonth(std::string_view name, const tBlock& date) {
-  if (Month != 0) RaiseAtDate(model_messages::kMonthTwice, date);
-  Month = MonthNumber(name);
-  if (Month == 0) RaiseAtDate(model_messages::kBadMonth, LowerCase866(name), date);
+void tDate::ReadMonth(const tBlock& part, const tBlock& date) {
+  if (Month != 0) RaiseAtDate(model_messages::kMonthTwice, date, part.KeyRange());
+  Month = MonthNumber(part.Value);
+  if (Month == 0)
+    RaiseAtDate(model_messages::kBadMonth, LowerCase866(part.Value), date, part.ValueOrKeyRange());
 }
 
-void tDate::ReadYear(std::string_view text, const tBlock& date) {
-  if (Year != 0) RaiseAtDate(model_messages::kYearTwice, date);
-  if (!TryScriptInt(text, Year)) RaiseAtDate(model_messages::kBadYear, text, date);
+void tDate::ReadYear(const tBlock& part, const tBlock& date) {
+  if (Year != 0) RaiseAtDate(model_messages::kYearTwice, date, part.KeyRange());
+  if (!TryScriptInt(part.Value, Year))
+    RaiseAtDate(model_messages::kBadYear, part.Value, date, part.ValueOrKeyRange());
 }

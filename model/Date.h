@@ -17,7 +17,8 @@ class tDate : public tSObject {
   int32_t Year = 0;
 
  private:
-  void ReadDay(std::string_view text, const tBlock& date);
-  void ReadMonth(std::string_view name, const tBlock& date);
-  void ReadYear(std::string_view text, const tBlock& date);
+  // part is the "day", "month" or "year" block of date.
+  void ReadDay(const tBlock& part, const tBlock& date);
+  void ReadMonth(const tBlock& part, const tBlock& date);
+  void ReadYear(const tBlock& part, const tBlock& date);
 };

@@ -1,6 +1,7 @@
 #include "model/Event.h"
 
 #include <array>
+#include <bit>
 #include <string_view>
 
 #include "library/Cp866.h"
@@ -40,24 +41,29 @@ constexpr std::array kEventKeyWords = {"id"sv,       "country"sv,   "province"sv
 static_assert(kEventKeyWords.size() == size_t(EventKey::ActionD) + 1);
 constexpr tKeywordTable kEventKeys(kEventKeyWords);
 
-int32_t ReadEventNumber(std::string_view text, std::string_view fileName, int32_t line) {
+// A bad value is told at the value, or at the key when there is none.
+int32_t ReadEventNumber(const tBlock& part) {
   int32_t value = 0;
-  if (!TryScriptInt(text, value))
-    Raise(
-        EError::CreateFmt(model_messages::kEventNumber, {text, fileName, line}).SetRaiseOptions(1));
+  if (!TryScriptInt(part.Value, value))
+    Raise(EError::CreateFmt(model_messages::kEventNumber, {part.Value, part.FileName(), part.Line})
+              .Covering(part.ValueOrKeyRange())
+              .SetRaiseOptions(1));
   return value;
 }
 
-uint8_t ReadYesNo(std::string_view text, std::string_view fileName, int32_t line) {
-  uint8_t code = YesNoCode(text);
+uint8_t ReadYesNo(const tBlock& part) {
+  uint8_t code = YesNoCode(part.Value);
   if (code == 0)
-    Raise(EError::CreateFmt(model_messages::kEventYesNo, {LowerCase866(text), fileName, line})
+    Raise(EError::CreateFmt(model_messages::kEventYesNo,
+                            {LowerCase866(part.Value), part.FileName(), part.Line})
+              .Covering(part.ValueOrKeyRange())
               .SetRaiseOptions(1));
   return code;
 }
 
 [[noreturn]] void RaiseRepeated(const tBlock& part) {
   Raise(EError::CreateFmt(model_messages::kEventRepeated, {part.Key, part.FileName(), part.Line})
+            .Covering(part.KeyRange())
             .SetRaiseOptions(1));
 }
 
@@ -65,7 +71,7 @@ uint8_t ReadYesNo(std::string_view text, std::string_view fileName, int32_t line
 // not given.
 void TakeNumberOnce(int32_t& field, const tBlock& part) {
   if (field != 0) RaiseRepeated(part);
-  field = ReadEventNumber(part.Value, part.FileName(), part.Line);
+  field = ReadEventNumber(part);
 }
 
 template <class Choice>
@@ -74,41 +80,39 @@ void TakeOnce(std::unique_ptr<Choice>& field, const tBlock& part) {
   field = std::make_unique<Choice>(part);
 }
 
-// For the parameters below a repetition is only noted: the first value stays,
-// and the repeated one is neither read nor checked.
-void TakeNumberOrNote(int32_t& field, uint16_t bit, uint16_t& flags, const tBlock& part) {
-  if (field != 0) {
-    flags |= bit;
-  } else {
-    field = ReadEventNumber(part.Value, part.FileName(), part.Line);
-  }
+// For the parameters below a repetition is only noted by the caller: the
+// first value stays, and the repeated one is neither read nor checked. Each
+// tells whether the part was the first.
+bool TakeNumberIfFirst(int32_t& field, const tBlock& part) {
+  if (field != 0) return false;
+  field = ReadEventNumber(part);
+  return true;
 }
 
-void TakeTextOrNote(tCompactText& field, uint16_t bit, uint16_t& flags, const tBlock& part) {
-  if (!field.empty()) {
-    flags |= bit;
-  } else {
-    field = part.Value;
-  }
+bool TakeTextIfFirst(tCompactText& field, tTextSpot& at, const tBlock& part) {
+  if (!field.empty()) return false;
+  field = part.Value;
+  at = part.WordValueOrKeySpot();
+  return true;
 }
 
-void TakeDateOrNote(std::unique_ptr<tDate>& field, uint16_t bit, uint16_t& flags,
-                    const tBlock& part) {
-  if (field) {
-    flags |= bit;
-  } else {
-    field = std::make_unique<tDate>(part);
-  }
+bool TakeDateIfFirst(std::unique_ptr<tDate>& field, const tBlock& part) {
+  if (field) return false;
+  field = std::make_unique<tDate>(part);
+  return true;
 }
 
 }  // namespace
 
-tEvent::tEvent(const tBlock& block) : File(block.FileName()), Line(block.Line) {
+tEvent::tEvent(const tBlock& block)
+    : File(block.FileName()), Line(block.Line), Columns(block.Column, block.Key.size()) {
   if (block.Key != "event")
     Raise(EError::CreateFmt(model_messages::kNotAnEvent, {block.FileName(), block.Line})
+              .Covering(block.KeyRange())
               .SetRaiseOptions(1));
-  if (!block.Compound)
+  if (!block.Compound())
     Raise(EError::CreateFmt(model_messages::kEventNotCompound, {block.FileName(), block.Line})
+              .Covering(block.KeyRange())
               .SetRaiseOptions(1));
   for (const tBlock& part : *block.Children) Take(part);
 }
@@ -122,37 +126,38 @@ void tEvent::Take(const tBlock& part) {
     case EventKey::Country:
       if (!Country.empty()) RaiseRepeated(part);
       Country = UpperCase866(part.Value);
+      CountryAt = part.WordValueOrKeySpot();
       break;
     case EventKey::Province:
       TakeNumberOnce(Province, part);
       break;
     case EventKey::Random:
       if (Random != 0) {
-        RepeatFlags |= RepeatBit::Random;
+        NoteRepeat(RepeatBit::Random, part);
       } else {
-        Random = ReadYesNo(part.Value, part.FileName(), part.Line);
+        Random = ReadYesNo(part);
       }
       break;
     case EventKey::Trigger:
       TakeTrigger(part);
       break;
     case EventKey::Name:
-      TakeTextOrNote(Name, RepeatBit::Name, RepeatFlags, part);
+      if (!TakeTextIfFirst(Name, NameAt, part)) NoteRepeat(RepeatBit::Name, part);
       break;
     case EventKey::Desc:
-      TakeTextOrNote(Desc, RepeatBit::Desc, RepeatFlags, part);
+      if (!TakeTextIfFirst(Desc, DescAt, part)) NoteRepeat(RepeatBit::Desc, part);
       break;
     case EventKey::Style:
-      TakeNumberOrNote(Style, RepeatBit::Style, RepeatFlags, part);
+      if (!TakeNumberIfFirst(Style, part)) NoteRepeat(RepeatBit::Style, part);
       break;
     case EventKey::Date:
-      TakeDateOrNote(Date, RepeatBit::Date, RepeatFlags, part);
+      if (!TakeDateIfFirst(Date, part)) NoteRepeat(RepeatBit::Date, part);
       break;
     case EventKey::DeathDate:
-      TakeDateOrNote(DeathDate, RepeatBit::DeathDate, RepeatFlags, part);
+      if (!TakeDateIfFirst(DeathDate, part)) NoteRepeat(RepeatBit::DeathDate, part);
       break;
     case EventKey::Offset:
-      TakeNumberOrNote(Offset, RepeatBit::Offset, RepeatFlags, part);
+      if (!TakeNumberIfFirst(Offset, part)) NoteRepeat(RepeatBit::Offset, part);
       break;
     case EventKey::ActionA:
       TakeOnce(ActionA, part);
@@ -179,7 +184,19 @@ void tEvent::TakeTrigger(const tBlock& part) {
     Trigger = std::make_unique<tTrigger>(part);
     return;
   }
-  RepeatFlags |= RepeatBit::Trigger;
+  NoteRepeat(RepeatBit::Trigger, part);
   auto later = std::make_unique<tTrigger>(part);
   later->Conditions.MoveAllTo(Trigger->Conditions);
+}
+
+void tEvent::NoteRepeat(uint16_t bit, const tBlock& part) {
+  if ((RepeatFlags & bit) == 0) {
+    if (!Repeats) Repeats = std::make_unique<std::array<tTextSpot, kRepeatBits>>();
+    (*Repeats)[std::countr_zero(bit)] = part.KeySpot();
+  }
+  RepeatFlags |= bit;
+}
+
+tTextSpot tEvent::RepeatAt(uint16_t bit) const {
+  return Repeats && (RepeatFlags & bit) != 0 ? (*Repeats)[std::countr_zero(bit)] : tTextSpot{};
 }

@@ -7,6 +7,7 @@
 
 #include "library/Collections.h"
 #include "library/CompactText.h"
+#include "library/TextRange.h"
 #include "model/Action.h"
 #include "model/Date.h"
 #include "model/Trigger.h"
@@ -17,6 +18,7 @@ namespace RepeatBit {
 inline constexpr uint16_t Random = 1, Name = 2, Desc = 4, Style = 8, Date = 16, DeathDate = 32,
                           Offset = 64, Trigger = 128;
 }
+inline constexpr std::size_t kRepeatBits = 8;
 
 class tEvent : public tSObject {
  public:
@@ -27,6 +29,9 @@ class tEvent : public tSObject {
   std::array<const tAction*, 4> Actions() const {
     return {ActionA.get(), ActionB.get(), ActionC.get(), ActionD.get()};
   }
+  // The key that first gave the parameter of a RepeatBit again; no line
+  // when it was not repeated.
+  tTextSpot RepeatAt(uint16_t bit) const;
 
   int32_t Id = 0;
   tCompactText Country;  // upper-cased; empty when not given
@@ -44,12 +49,21 @@ class tEvent : public tSObject {
   std::unique_ptr<tAction> ActionB;
   std::unique_ptr<tAction> ActionC;
   std::unique_ptr<tAction> ActionD;
-  // Where the event's block is: the file as messages name it, the line of
-  // its "event" key.
+  // Where the event's block is: the file as messages name it, the line and
+  // columns of its "event" key.
   std::string File;
   int32_t Line = 0;
+  tColumns Columns;
+  // Where the values of "country", "name" and "desc" are; no line when not given.
+  tTextSpot CountryAt;
+  tTextSpot NameAt;
+  tTextSpot DescAt;
 
  private:
   void Take(const tBlock& part);
   void TakeTrigger(const tBlock& part);
+  void NoteRepeat(uint16_t bit, const tBlock& part);
+
+  // Made at the first repetition: few events repeat a parameter.
+  std::unique_ptr<std::array<tTextSpot, kRepeatBits>> Repeats;
 };

@@ -239,3 +239,113 @@ TEST(Event, ErrorsKeepTheirKindFileAndLine) {
     }
   }
 }
+
+// An error points at the text it is about: a bad or forbidden value, a key
+// that is unknown, misplaced or repeated, else the key of the element.
+TEST(Event, ErrorsPointAtTheTextTheyAreAbout) {
+  const char* const cases[] = {
+      "«events» = {}",
+      "«event» = 5",
+      "event = { id = 1 «id» = 2 }",
+      "event = { id = «1z» }",
+      "event = {\n  random =\n    «maybe»\n}",
+      "event = { country = SWE «country» = DAN }",
+      "event = { «id» = }",
+      "event = { trigger = { «gold» = 1 } }",
+      "event = { trigger = { ai = «maybe» } }",
+      "event = { trigger = { «ai» = { } } }",
+      "event = { trigger = { continent = «mars» } }",
+      "event = { trigger = { relation = { country = SWE value = «lots» } } }",
+      "event = { trigger = { relation = { «land» = SWE value = 1 } } }",
+      "event = { trigger = { «alliance» = { country = SWE } } }",
+      "event = { trigger = { provincereligion = { province = 1 data = «zen» } } }",
+      "event = { date = { day = «x» } }",
+      "event = { date = { day = 1 «day» = 2 } }",
+      "event = { date = { «hour» = 1 } }",
+      "event = { date = { month = «smarch» } }",
+      "event = { «date» = { } }",
+      "event = { «action_a» = 1 }",
+      "event = { action_a = { «cost» = 1 } }",
+      "event = { action_a = { name = a «name» = b } }",
+      "event = { action_a = { name = «{» } } }",
+      "event = { action_a = { «command» = 1 } }",
+      "event = { action_a = { command = { type = «gold» which = SWE } } }",
+      "event = { action_a = { command = { which = «SWE» } } }",
+      "event = { action_a = { command = { type = war which = SWE «which» = DAN } } }",
+      "event = { action_a = { command = { type = war «whom» = SWE } } }",
+      "event = { action_a = { «command» = { type = war } } }",
+      "event = { action_a = { command = { type = war which = SWE value = «1» } } }",
+      "event = { action_a = { command = { type = capital which = «x» } } }",
+      "event = { action_a = { command = { type = domestic which = «left» value = 1 } } }",
+      "event = { action_a = { command = { type = technology which = «Latin» } } }",
+  };
+  for (const char* marked : cases) {
+    const model_test::MarkedScript c = model_test::Unmark(marked);
+    std::unique_ptr<tBlockFile> blocks = model_test::BlocksOf(c.Script);
+    try {
+      tEvent event(*blocks->ItemAt(0));
+      ADD_FAILURE() << "no error for " << marked;
+    } catch (const EError& error) {
+      EXPECT_EQ(model_test::RangeText(error.Range), c.Range)
+          << marked << ": " << Cp866ToUtf8(error.Message);
+    }
+  }
+}
+
+// Where the findings about a condition of the trigger and about a command
+// of the first choice point.
+tTextRange NodeAt(const tEvent& event, int16_t index) {
+  const tTrigger& node = *event.Trigger->Conditions.ItemAt(index);
+  return node.Columns.On(node.Line);
+}
+tTextRange CommandAt(const tEvent& event, int16_t index) {
+  const tCommand& command = *event.ActionA->Commands.ItemAt(index);
+  return command.Columns.On(command.Line);
+}
+
+// The model keeps where each element's findings will point.
+TEST(Event, ElementsKeepWhereTheirFindingsPoint) {
+  using Get = tTextRange (*)(const tEvent&);
+  struct Case {
+    const char* marked;
+    Get get;
+  };
+  const Case cases[] = {
+      {"«event» = { id = 1 }", [](const tEvent& e) { return e.Columns.On(e.Line); }},
+      {"event = { country = «swe» }", [](const tEvent& e) { return e.CountryAt.Range(); }},
+      {"event = { name = «\"N A\"» }", [](const tEvent& e) { return e.NameAt.Range(); }},
+      {"event = {\n desc =\n  «D» }", [](const tEvent& e) { return e.DescAt.Range(); }},
+      {"event = { style = 1 offset = 2 «style» = 3 offset = 4 }",
+       [](const tEvent& e) { return e.RepeatAt(RepeatBit::Style).Range(); }},
+      {"event = { name = a name = b desc = c «desc» = d }",
+       [](const tEvent& e) { return e.RepeatAt(RepeatBit::Desc).Range(); }},
+      {"event = { trigger = { } «trigger» = { } }",
+       [](const tEvent& e) { return e.RepeatAt(RepeatBit::Trigger).Range(); }},
+      {"event = { id = 1 }",  // not repeated
+       [](const tEvent& e) { return e.RepeatAt(RepeatBit::Name).Range(); }},
+      {"event = { trigger = { exists = «SWE» } }", [](const tEvent& e) { return NodeAt(e, 0); }},
+      {"event = { trigger = { event =\n«12» } }", [](const tEvent& e) { return NodeAt(e, 0); }},
+      {"event = { trigger = { «or» = { ai = yes } } }",
+       [](const tEvent& e) { return NodeAt(e, 0); }},
+      {"event = { trigger = { ai = yes owned = { province = 1 data = «SWE» } } }",
+       [](const tEvent& e) { return NodeAt(e, 1); }},
+      {"event = { trigger = { war = { country = «SWE» country = DAN } } }",
+       [](const tEvent& e) { return NodeAt(e, 0); }},
+      {"event = { trigger = { «domestic» = { type = serfdom value = 1 } } }",
+       [](const tEvent& e) { return NodeAt(e, 0); }},
+      {"event = { action_a = { command = { type = trigger which = «0012» } } }",
+       [](const tEvent& e) { return CommandAt(e, 0); }},
+      {"event = { action_a = { name = a command = { type = war which = SWE }\n"
+       "  «command» = { type = cash value = 1 } } }",
+       [](const tEvent& e) { return CommandAt(e, 1); }},
+      {"event = {\n\t«action_b» = { }\n}",
+       [](const tEvent& e) { return e.ActionB->Columns.On(e.ActionB->Line); }},
+  };
+  for (const Case& c : cases) {
+    const model_test::MarkedScript script = model_test::Unmark(c.marked);
+    auto outcome = Build<tEvent>(script.Script);
+    ASSERT_NE(outcome.Built, nullptr) << c.marked << ": " << Cp866ToUtf8(outcome.Error);
+    const std::string expected = script.Range.empty() ? "0" : script.Range;
+    EXPECT_EQ(model_test::RangeText(c.get(*outcome.Built)), expected) << c.marked;
+  }
+}

@@ -40,6 +40,43 @@ inline std::unique_ptr<tBlockFile> BlocksOf(std::string_view utf8) {
   return ParseBlockText(kFile, std::move(bytes));
 }
 
+// A script with one range marked by "«" before its first byte and "»" after
+// its last: the script without the marks, and the range as "LINE:COLUMN-
+// LINE:COLUMN" in bytes of the file (the script is ASCII up to the marks).
+struct MarkedScript {
+  std::string Script;
+  std::string Range;
+};
+inline MarkedScript Unmark(std::string_view marked) {
+  MarkedScript out;
+  int line = 1, column = 1;
+  for (std::size_t i = 0; i < marked.size();) {
+    if (marked.substr(i).starts_with("«") || marked.substr(i).starts_with("»")) {
+      if (!out.Range.empty()) out.Range += "-";
+      out.Range += std::to_string(line) + ":" + std::to_string(column);
+      i += 2;
+      continue;
+    }
+    out.Script += marked[i];
+    // A line ends in CR LF in the file, and the CR stays off the columns.
+    if (marked[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+    ++i;
+  }
+  return out;
+}
+
+// A range as Unmark writes it; the line alone when it has no columns.
+inline std::string RangeText(const tTextRange& range) {
+  if (!range.HasColumns()) return std::to_string(range.Line);
+  return std::to_string(range.Line) + ":" + std::to_string(range.Column) + "-" +
+         std::to_string(range.EndLine) + ":" + std::to_string(range.EndColumn);
+}
+
 // What building a T from the first block of a script gave: the object, or
 // the message of the error, as code page 866 bytes.
 template <class T>

@@ -102,21 +102,34 @@ static_assert(kShapes.size() == size_t(TriggerKind::Year) + 1);
 // Every message of a node, its parameters' included, ends with the position
 // of the node's own key.
 
-int32_t ReadTriggerNumber(std::string_view text, const tBlock& node) {
+// A parameter's text and the block whose value it is, which errors about
+// it point at.
+struct ParamText {
+  std::string_view Text;
+  tBlockPart Part;
+};
+
+ParamText TextOf(const tBlock& block) {
+  return {block.Value, tBlockPart::ValueOf(block)};
+}
+
+int32_t ReadTriggerNumber(const ParamText& text, const tBlock& node) {
   int32_t value = 0;
-  if (!TryScriptInt(text, value)) RaiseAtBlock(model_messages::kTriggerNumber, {text}, node);
+  if (!TryScriptInt(text.Text, value))
+    RaiseAtBlock(model_messages::kTriggerNumber, {text.Text}, node, text.Part);
   return value;
 }
 
-uint8_t ReadTriggerYesNo(std::string_view text, const tBlock& node) {
-  uint8_t code = YesNoCode(text);
-  if (code == 0) RaiseAtBlock(model_messages::kTriggerYesNo, {LowerCase866(text)}, node);
+uint8_t ReadTriggerYesNo(const ParamText& text, const tBlock& node) {
+  uint8_t code = YesNoCode(text.Text);
+  if (code == 0)
+    RaiseAtBlock(model_messages::kTriggerYesNo, {LowerCase866(text.Text)}, node, text.Part);
   return code;
 }
 
 void CheckForm(const tBlock& node, const KindShape& shape) {
-  if (shape.Braced && !node.Compound) RaiseAtBlock(model_messages::kTriggerNotCompound, {}, node);
-  if (!shape.Braced && node.Compound) RaiseAtBlock(model_messages::kTriggerNotSimple, {}, node);
+  if (shape.Braced && !node.Compound()) RaiseAtBlock(model_messages::kTriggerNotCompound, {}, node);
+  if (!shape.Braced && node.Compound()) RaiseAtBlock(model_messages::kTriggerNotSimple, {}, node);
 }
 
 void CheckParamCount(int16_t count, const KindShape& shape, const tBlock& node) {
@@ -126,23 +139,26 @@ void CheckParamCount(int16_t count, const KindShape& shape, const tBlock& node) 
     RaiseAtBlock(model_messages::kTriggerParamCountOneOrTwo, {count}, node);
 }
 
-void CheckParamKey(std::string_view key, std::string_view expected, const tBlock& node) {
-  if (key != expected) RaiseAtBlock(model_messages::kTriggerParamKey, {key, expected}, node);
+void CheckParamKey(const tBlock& param, std::string_view expected, const tBlock& node) {
+  if (param.Key != expected)
+    RaiseAtBlock(model_messages::kTriggerParamKey, {param.Key, expected}, node,
+                 tBlockPart::KeyOf(param));
 }
 
-void Store(tTrigger& node, Into field, std::string_view text, const tBlock& block) {
+void Store(tTrigger& node, Into field, const ParamText& param, const tBlock& block) {
+  const std::string_view text = param.Text;
   switch (field) {
     case Into::YesNo:
-      node.YesNo = ReadTriggerYesNo(text, block);
+      node.YesNo = ReadTriggerYesNo(param, block);
       break;
     case Into::Number:
-      node.Number = ReadTriggerNumber(text, block);
+      node.Number = ReadTriggerNumber(param, block);
       break;
     case Into::Province:
-      node.Province = ReadTriggerNumber(text, block);
+      node.Province = ReadTriggerNumber(param, block);
       break;
     case Into::Continent:
-      node.Continent = LookupContinent(LowerCase866(text), block);
+      node.Continent = LookupContinent(LowerCase866(text), block, param.Part);
       break;
     case Into::Country:
       node.Country = UpperCase866(text);
@@ -157,10 +173,10 @@ void Store(tTrigger& node, Into field, std::string_view text, const tBlock& bloc
       node.Ident = LowerCase866(text);
       break;
     case Into::Religion:
-      node.Religion = LookupReligion(text, block);
+      node.Religion = LookupReligion(text, block, param.Part);
       break;
     case Into::Policy:
-      node.Policy = LookupPolicy(text, block);
+      node.Policy = LookupPolicy(text, block, param.Part);
       break;
   }
 }
@@ -168,22 +184,30 @@ void Store(tTrigger& node, Into field, std::string_view text, const tBlock& bloc
 }  // namespace
 
 tTrigger::tTrigger(const tBlock& block, NodeOnly) : Line(block.Line) {
-  Kind = LookupTriggerKind(block.Key, block);
+  Kind = LookupTriggerKind(block.Key, block, tBlockPart::KeyOf(block));
   const KindShape& shape = kShapes[static_cast<size_t>(Kind)];
   CheckForm(block, shape);
+  const tBlock* spot = nullptr;  // the block whose value findings point at, or the key
   if (IsLogical(Kind)) {
     Conditions.Reserve(block.Children->Count());
   } else if (!shape.Braced) {
-    Store(*this, shape.Params[0].Field, block.Value, block);
+    const ParamText text = TextOf(block);
+    Store(*this, shape.Params[0].Field, text, block);
+    spot = &block;
   } else {
     const tBlockList& params = *block.Children;
     CheckParamCount(params.Count(), shape, block);
     for (int16_t i = 0; i < params.Count(); ++i) {
       const tBlock& param = *params.ItemAt(i);
-      CheckParamKey(param.Key, shape.Params[i].Key, block);
-      Store(*this, shape.Params[i].Field, param.Value, block);
+      CheckParamKey(param, shape.Params[i].Key, block);
+      const ParamText text = TextOf(param);
+      Store(*this, shape.Params[i].Field, text, block);
+      if (shape.Params[i].Field == Into::Country && spot == nullptr) spot = &param;
     }
   }
+  const tTextSpot at = spot != nullptr ? spot->WordValueOrKeySpot() : block.KeySpot();
+  Line = at.Line;
+  Columns = at.Columns;
 }
 
 tTrigger::tTrigger(const tBlock& block) : tTrigger(block, NodeOnly{}) {

@@ -4,6 +4,7 @@
 
 #include "library/Collections.h"
 #include "library/CompactText.h"
+#include "library/TextRange.h"
 #include "model/ValueList.h"
 #include "model/Vocabulary.h"
 #include "script/Block.h"
@@ -34,7 +35,10 @@ class tTrigger : public tSObject {
   tCompactText Ident;
   int32_t Number = 0;
   int32_t Province = 0;
-  int32_t Line = 0;  // of the node's key
+  // Where the node's findings point: the value of a plain leaf, the country
+  // of a braced leaf that names one, else the node's key.
+  int32_t Line = 0;
+  tColumns Columns;
   TriggerKind Kind{};
   uint8_t YesNo = 0;  // 0 none, 1 "no", 2 "yes"
   ContinentKind Continent{};

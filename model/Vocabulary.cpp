@@ -81,8 +81,13 @@ constexpr tKeywordTable kCommands(kCommandWords);
                                std::string_view where) {
   Raise(EError::CreateFmt(text, {word, where}).SetRaiseOptions(1));
 }
-[[noreturn]] void RaiseUnknown(const tMessage& text, std::string_view word, const tBlock& at) {
-  RaiseAtBlock(text, {word}, at);
+// The message names the block's position; the range is the word's.
+struct tWordAt {
+  const tBlock& Block;
+  tBlockPart Word;
+};
+[[noreturn]] void RaiseUnknown(const tMessage& text, std::string_view word, const tWordAt& at) {
+  RaiseAtBlock(text, {word}, at.Block, at.Word);
 }
 
 template <class Where>
@@ -135,36 +140,36 @@ CommandKind CommandKindOf(std::string_view word, const Where& where) {
 TriggerKind LookupTriggerKind(std::string_view word, std::string_view where) {
   return TriggerKindOf(word, where);
 }
-TriggerKind LookupTriggerKind(std::string_view word, const tBlock& at) {
-  return TriggerKindOf(word, at);
+TriggerKind LookupTriggerKind(std::string_view word, const tBlock& at, tBlockPart from) {
+  return TriggerKindOf(word, tWordAt{at, from});
 }
 ContinentKind LookupContinent(std::string_view word, std::string_view where) {
   return ContinentOf(word, where);
 }
-ContinentKind LookupContinent(std::string_view word, const tBlock& at) {
-  return ContinentOf(word, at);
+ContinentKind LookupContinent(std::string_view word, const tBlock& at, tBlockPart from) {
+  return ContinentOf(word, tWordAt{at, from});
 }
 PolicyKind LookupPolicy(std::string_view word, std::string_view where) {
   return PolicyOf(word, where);
 }
-PolicyKind LookupPolicy(std::string_view word, const tBlock& at) {
-  return PolicyOf(word, at);
+PolicyKind LookupPolicy(std::string_view word, const tBlock& at, tBlockPart from) {
+  return PolicyOf(word, tWordAt{at, from});
 }
 ReligionKind LookupReligion(std::string_view word, std::string_view where) {
   return ReligionOf(word, where);
 }
-ReligionKind LookupReligion(std::string_view word, const tBlock& at) {
-  return ReligionOf(word, at);
+ReligionKind LookupReligion(std::string_view word, const tBlock& at, tBlockPart from) {
+  return ReligionOf(word, tWordAt{at, from});
 }
 TechGroupKind LookupTechGroup(std::string_view word, std::string_view where) {
   return TechGroupOf(word, where);
 }
-TechGroupKind LookupTechGroup(std::string_view word, const tBlock& at) {
-  return TechGroupOf(word, at);
+TechGroupKind LookupTechGroup(std::string_view word, const tBlock& at, tBlockPart from) {
+  return TechGroupOf(word, tWordAt{at, from});
 }
 CommandKind LookupCommandKind(std::string_view word, std::string_view where) {
   return CommandKindOf(word, where);
 }
-CommandKind LookupCommandKind(std::string_view word, const tBlock& at) {
-  return CommandKindOf(word, at);
+CommandKind LookupCommandKind(std::string_view word, const tBlock& at, tBlockPart from) {
+  return CommandKindOf(word, tWordAt{at, from});
 }

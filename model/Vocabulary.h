@@ -50,16 +50,17 @@ enum class CommandKind : uint8_t {
 
 // Each lookup takes the word and the position text its error message ends
 // with: the text itself, or, for the builders, the block whose position it
-// is, which is then formatted only when the message is raised.
+// is, which is then formatted only when the message is raised, and the
+// part of a block that holds the word.
 TriggerKind LookupTriggerKind(std::string_view word, std::string_view where);
-TriggerKind LookupTriggerKind(std::string_view word, const tBlock& at);
+TriggerKind LookupTriggerKind(std::string_view word, const tBlock& at, tBlockPart from);
 ContinentKind LookupContinent(std::string_view word, std::string_view where);
-ContinentKind LookupContinent(std::string_view word, const tBlock& at);
+ContinentKind LookupContinent(std::string_view word, const tBlock& at, tBlockPart from);
 PolicyKind LookupPolicy(std::string_view word, std::string_view where);
-PolicyKind LookupPolicy(std::string_view word, const tBlock& at);
+PolicyKind LookupPolicy(std::string_view word, const tBlock& at, tBlockPart from);
 ReligionKind LookupReligion(std::string_view word, std::string_view where);
-ReligionKind LookupReligion(std::string_view word, const tBlock& at);
+ReligionKind LookupReligion(std::string_view word, const tBlock& at, tBlockPart from);
 TechGroupKind LookupTechGroup(std::string_view word, std::string_view where);
-TechGroupKind LookupTechGroup(std::string_view word, const tBlock& at);
+TechGroupKind LookupTechGroup(std::string_view word, const tBlock& at, tBlockPart from);
 CommandKind LookupCommandKind(std::string_view word, std::string_view where);
-CommandKind LookupCommandKind(std::string_view word, const tBlock& at);
+CommandKind LookupCommandKind(std::string_view word, const tBlock& at, tBlockPart from);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -100,15 +101,24 @@ bool tFileParser::ReadHead() {
                       .Value = {},
                       .Children = nullptr,
                       .Line = lineNo_,
-                      .Compound = false});
+                      .Column = ColumnOf(curText_.data()),
+                      .ValueLine = 0,
+                      .ValueColumn = 0});
   Next();
   if (curKind_ != ElemKind::Equals) Unexpected(script_messages::kExpectedEquals);
   Next();
   if (curKind_ == ElemKind::Word) {
-    reading_.back().Value = curText_;
+    tBlock& block = reading_.back();
+    block.Value = curText_;
+    block.ValueLine = lineNo_;
+    block.ValueColumn = ColumnOf(curText_.data());
     Next();
   } else if (curKind_ == ElemKind::OpenBrace) {
-    reading_.back().Compound = true;
+    // The list's Children come when it closes; until then the block is
+    // known as open by its place in open_.
+    tBlock& block = reading_.back();
+    block.ValueLine = lineNo_;
+    block.ValueColumn = ColumnOf(curText_.data());
     open_.push_back(reading_.size() - 1);
     Next();
     return true;
@@ -135,5 +145,8 @@ void tFileParser::Place() const {
 }
 
 void tFileParser::Unexpected(const tMessage& expectation) const {
-  Raise(EError::CreateFmt(expectation, {FileName(), lineNo_, curKind_}).SetRaiseOptions(1));
+  Raise(EError::CreateFmt(expectation, {FileName(), lineNo_, curKind_})
+            .Covering(
+                tTextRange::OnLine(lineNo_, CurColumn(), std::max<std::size_t>(curText_.size(), 1)))
+            .SetRaiseOptions(1));
 }

@@ -19,10 +19,9 @@ std::string Render(const tBlockList& blocks) {
   std::string out;
   for (const tBlock& block : blocks) {
     EXPECT_EQ(block.FileName(), kScriptName);
-    EXPECT_EQ(block.Compound, block.Children != nullptr) << block.Key;
     if (!out.empty()) out += ' ';
     out += Cp866ToUtf8(block.Key) + "@" + std::to_string(block.Line);
-    if (block.Compound) {
+    if (block.Compound()) {
       EXPECT_EQ(block.Value, "") << block.Key;
       out += "{" + Render(*block.Children) + "}";
     } else {
@@ -43,7 +42,15 @@ struct Outcome {
   std::string tree;   // rendered blocks when parsing succeeds
   std::string error;  // the message otherwise
   std::string errorClass;
+  std::string range;  // the error's, as RangeText gives it
 };
+
+// "LINE:COLUMN-LINE:COLUMN", or the line alone when there are no columns.
+std::string RangeText(const tTextRange& range) {
+  if (!range.HasColumns()) return std::to_string(range.Line);
+  return std::to_string(range.Line) + ":" + std::to_string(range.Column) + "-" +
+         std::to_string(range.EndLine) + ":" + std::to_string(range.EndColumn);
+}
 
 Outcome Parse(const std::string& path) {
   Outcome outcome;
@@ -52,6 +59,7 @@ Outcome Parse(const std::string& path) {
   } catch (const ESException& e) {
     outcome.error = MessageOf(e);
     outcome.errorClass = e.ClassName();
+    outcome.range = RangeText(e.Range);
   }
   return outcome;
 }
@@ -130,35 +138,92 @@ TEST_F(FileParseTest, KeysAreLowerCasedWhateverTheirBytes) {
   }
 }
 
+// Each block in file order as "key@LINE:COLUMN", then "=value@LINE:COLUMN"
+// or "{@LINE:COLUMN" for a list; columns count the bytes of the line.
+std::string Places(const tBlockList& blocks) {
+  std::string out;
+  for (const tBlock& block : blocks) {
+    const tTextRange key = block.KeyRange(), value = block.ValueRange();
+    EXPECT_EQ(key.EndColumn - key.Column, static_cast<int32_t>(block.Key.size()));
+    out += " " + Cp866ToUtf8(block.Key) + "@" + std::to_string(key.Line) + ":" +
+           std::to_string(key.Column);
+    if (block.Compound()) {
+      EXPECT_EQ(value.EndColumn, value.Column + 1) << "a list's range is its brace";
+      out += "{@" + std::to_string(value.Line) + ":" + std::to_string(value.Column);
+      out += Places(*block.Children);
+    } else if (value.Line > 0) {
+      EXPECT_EQ(value.EndColumn - value.Column, static_cast<int32_t>(block.Value.size()));
+      out += "=" + Cp866ToUtf8(block.Value) + "@" + std::to_string(value.Line) + ":" +
+             std::to_string(value.Column);
+    }
+  }
+  return out;
+}
+
+TEST_F(FileParseTest, BlocksKnowWhereTheirKeyAndValueStand) {
+  struct Case {
+    std::string script;  // UTF-8, written as code page 866
+    std::string places;
+  };
+  const Case cases[] = {
+      {"a = b", " a@1:1=b@1:5"},
+      {"\t  Key=\"v w\"\tc = { d = 1 }", " key@1:4=\"v w\"@1:8 c@1:14{@1:18 d@1:20=1@1:24"},
+      // A value or a brace may stand on a later line than its key.
+      {"a =\r\n\r\n  b", " a@1:1=b@3:3"},
+      {"x = {\r\n  y = 2\r\n}", " x@1:1{@1:5 y@2:3=2@2:7"},
+      {"x =\n{ y = 2 }", " x@1:1{@2:1 y@2:3=2@2:7"},
+      // Code page 866 takes one byte a letter.
+      {"СОБЫТИЕ = Да", " событие@1:1=Да@1:11"},
+      {"a = b # c = d\r\n  e = \"f\"g = h", " a@1:1=b@1:5 e@2:3=\"f\"@2:7 g@2:10=h@2:14"},
+      {"a =", " a@1:1"},
+      {"a = { b = }", " a@1:1{@1:5 b@1:7"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write(c.script);
+    EXPECT_EQ(Places(ParseBlockFile(kScriptName, path)->Blocks()), c.places) << c.script;
+    std::string visited;
+    VisitBlocks(
+        kScriptName, path, [&](const tBlock& block) { visited += Places(tBlockList(&block, 1)); },
+        0);
+    EXPECT_EQ(visited, c.places) << "read line by line: " << c.script;
+  }
+}
+
 TEST_F(FileParseTest, ReportsTheFirstSyntaxError) {
   struct Case {
     std::string script;
     std::string error;
+    std::string range;
   };
+  // The range is the offending element's; the end of the file has none.
   const Case cases[] = {
-      {"a b", Unexpected(kEquals, 1, 0)},
-      {"a = {\r\n  b {", Unexpected(kEquals, 2, 2)},
-      {"a = { b }", Unexpected(kEquals, 1, 3)},
-      {"a", Unexpected(kEquals, 1, 4)},
-      {"= b", Unexpected(kWord, 1, 1)},
-      {"{ a = b }", Unexpected(kWord, 1, 2)},
-      {"a = b\r\n}", Unexpected(kWord, 2, 3)},
-      {"a = }", Unexpected(kWord, 1, 3)},
-      {"a = = b", Unexpected(kWord, 1, 1)},
-      {"x = { a = = }", Unexpected(kWordOrClose, 1, 1)},
-      {"x = { { } }", Unexpected(kWordOrClose, 1, 2)},
+      {"a b", Unexpected(kEquals, 1, 0), "1:3-1:4"},
+      {"a = {\r\n  b {", Unexpected(kEquals, 2, 2), "2:5-2:6"},
+      {"a = { b }", Unexpected(kEquals, 1, 3), "1:9-1:10"},
+      {"a", Unexpected(kEquals, 1, 4), "1"},
+      {"= b", Unexpected(kWord, 1, 1), "1:1-1:2"},
+      {"{ a = b }", Unexpected(kWord, 1, 2), "1:1-1:2"},
+      {"a = b\r\n}", Unexpected(kWord, 2, 3), "2:1-2:2"},
+      {"a = }", Unexpected(kWord, 1, 3), "1:5-1:6"},
+      {"a = = b", Unexpected(kWord, 1, 1), "1:5-1:6"},
+      {"x = { a = = }", Unexpected(kWordOrClose, 1, 1), "1:11-1:12"},
+      {"x = {\t{ } }", Unexpected(kWordOrClose, 1, 2), "1:7-1:8"},
+      {"\t a \"b\"", Unexpected(kEquals, 1, 0), "1:5-1:8"},
       // An unclosed list is found at the end, on the last line, blank and comment lines included.
-      {"a = { b = c\r\n\r\n# end\r\n", Unexpected(kWordOrClose, 3, 4)},
-      {"a = {\r\n  b = {\r\n", Unexpected(kWordOrClose, 2, 4)},
-      {"a = {\n b = c\n", Unexpected(kWordOrClose, 2, 4)},
-      {"a = b\r\nc = \"d", UnclosedString(2)},
-      {"a = { b = \"#\" }", UnclosedString(1)},
+      {"a = { b = c\r\n\r\n# end\r\n", Unexpected(kWordOrClose, 3, 4), "3"},
+      {"a = {\r\n  b = {\r\n", Unexpected(kWordOrClose, 2, 4), "2"},
+      {"a = {\n b = c\n", Unexpected(kWordOrClose, 2, 4), "2"},
+      // The range of an unclosed string is its opening quote.
+      {"a = b\r\nc = \"d", UnclosedString(2), "2:5-2:6"},
+      {"a = { b = \"#\" }", UnclosedString(1), "1:11-1:12"},
+      {"  x = \"a\" \"b", UnclosedString(1), "1:11-1:12"},
   };
   for (const Case& c : cases) {
     Outcome outcome = Parse(Write(c.script));
     EXPECT_EQ(outcome.tree, "") << c.script;
     EXPECT_EQ(outcome.error, c.error) << c.script;
     EXPECT_EQ(outcome.errorClass, "EError") << c.script;
+    EXPECT_EQ(outcome.range, c.range) << c.script;
   }
 }
 
@@ -184,7 +249,8 @@ TEST_F(FileParseTest, ReadsFromPathAndShowsTheGivenName) {
 }
 
 TEST_F(FileParseTest, MissingFileIsAStreamError) {
-  EXPECT_THROW(ParseBlockFile(kScriptName, (std::filesystem::path(dir_) / "missing.txt").string()), EStreamException);
+  EXPECT_THROW(ParseBlockFile(kScriptName, (std::filesystem::path(dir_) / "missing.txt").string()),
+               EStreamException);
 }
 
 TEST_F(FileParseTest, ListsHoldAtMostTheCollectionLimit) {
@@ -239,6 +305,7 @@ Outcome Visit(const std::string& path, std::size_t wholeTreeLimit) {
     outcome.tree = visited;
     outcome.error = MessageOf(e);
     outcome.errorClass = e.ClassName();
+    outcome.range = RangeText(e.Range);
   }
   return outcome;
 }
@@ -349,7 +416,7 @@ TEST_F(FileParseTest, NestsAMillionLevels) {
   ASSERT_EQ(blocks->Count(), 1);
   const tBlock* block = blocks->ItemAt(0);
   int depth = 0;
-  while (block->Compound) {
+  while (block->Compound()) {
     ASSERT_EQ(block->Line, depth + 1);
     ASSERT_EQ(block->Children->Count(), 1);
     block = block->Children->ItemAt(0);

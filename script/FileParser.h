@@ -28,10 +28,13 @@ namespace ElemKind {
 inline constexpr uint8_t Word = 0, Equals = 1, OpenBrace = 2, CloseBrace = 3, EndOfFile = 4;
 }
 
-// One lexical element. A word's text views the file's text.
+// One lexical element. Its text views the file's text, so that it tells the
+// element's place on its line.
 struct tFileElem {
   uint8_t Kind;
-  std::string_view Text;  // a quoted string keeps both quotes; empty unless a word
+  // A word's bytes, a quoted string with both quotes; the other elements
+  // view no bytes, at the place of their character.
+  std::string_view Text;
 };
 
 class tFileParser : public tSObject {
@@ -75,10 +78,25 @@ class tFileParser : public tSObject {
   int32_t LineNo() const { return lineNo_; }
   uint8_t CurKind() const { return curKind_; }
   std::string_view CurText() const { return curText_; }
+  // The column of the current element's first byte; 0 for the end of the file.
+  int32_t CurColumn() const {
+    return curKind_ == ElemKind::EndOfFile ? 0 : ColumnOf(curText_.data());
+  }
 
  private:
   void Tokenize();
   bool MoreLines();
+  // The 1-based column of a byte of the current line; 0 on a line longer
+  // than an int32_t counts. Every block takes two, so the bounds are
+  // settled once a line.
+  int32_t ColumnOf(const char* at) const {
+    return static_cast<int32_t>(reinterpret_cast<uintptr_t>(at) - columnBase_) & columnMask_;
+  }
+  void StartColumns(std::string_view line) {
+    columnBase_ = reinterpret_cast<uintptr_t>(line.data()) - 1;
+    columnMask_ =
+        line.size() < static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) ? -1 : 0;
+  }
   // The key of a block, its "=" and its value or opening brace; true when a
   // list was opened and is still to be read.
   bool ReadHead();
@@ -101,7 +119,9 @@ class tFileParser : public tSObject {
   // can fail to cut), so the rest is known to cut cleanly, and a line of
   // megabytes needs no element storage.
   std::string_view pending_;
-  bool endPending_ = false;  // an end-of-file element follows pending_
+  uintptr_t columnBase_ = 0;  // the address before the current line's first byte
+  int32_t columnMask_ = 0;    // all ones, or 0 on a line too long for columns
+  bool endPending_ = false;   // an end-of-file element follows pending_
   int32_t lineNo_ = 0;
   uint8_t curKind_ = ElemKind::EndOfFile;
   std::string_view curText_;

@@ -68,15 +68,15 @@ inline bool CutElement(std::string_view& rest, tFileElem& elem) {
   const char* const end = at + rest.size();
   switch (*at) {
     case '=':
-      elem = {ElemKind::Equals, {}};
+      elem = {ElemKind::Equals, {at, 0}};
       ++at;
       break;
     case '{':
-      elem = {ElemKind::OpenBrace, {}};
+      elem = {ElemKind::OpenBrace, {at, 0}};
       ++at;
       break;
     case '}':
-      elem = {ElemKind::CloseBrace, {}};
+      elem = {ElemKind::CloseBrace, {at, 0}};
       ++at;
       break;
     case '"': {
@@ -103,14 +103,15 @@ inline bool CutElement(std::string_view& rest, tFileElem& elem) {
   return true;
 }
 
+// The double quote that opens a string the line does not close, or nullptr.
 // Only an element that starts with a double quote can fail to cut, so a
 // line without one needs no trial.
-bool CutsCleanly(std::string_view rest) {
-  if (rest.find('"') == std::string_view::npos) return true;
+const char* UnclosedQuote(std::string_view rest) {
+  if (rest.find('"') == std::string_view::npos) return nullptr;
   tFileElem elem;
   while (!rest.empty())
-    if (!CutElement(rest, elem)) return false;
-  return true;
+    if (!CutElement(rest, elem)) return rest.data();
+  return nullptr;
 }
 
 }  // namespace
@@ -167,10 +168,12 @@ void tFileParser::Tokenize() {
       line = CutLine(file_->text_, nextLine_);
     }
     ++lineNo_;
+    StartColumns(line);
     pending_ = Significant(line);
-    if (!CutsCleanly(pending_)) {
+    if (const char* quote = UnclosedQuote(pending_)) {
       pending_ = {};
       Raise(EError::CreateFmt(script_messages::kUnclosedString, {FileName(), lineNo_})
+                .Covering(tTextRange::OnLine(lineNo_, ColumnOf(quote), 1))
                 .SetRaiseOptions(1));
     }
   }

@@ -210,3 +210,28 @@ TEST_F(TokenizerTest, MissingFileIsAStreamError) {
         << MessageOf(e);
   }
 }
+
+// Every element knows the column of its first byte on its line; the end of
+// the file has none.
+TEST_F(TokenizerTest, ElementsKnowTheirColumns) {
+  struct Case {
+    std::string script;
+    std::vector<int32_t> columns;
+  };
+  const Case cases[] = {
+      {"a=b", {1, 2, 3, 0}},
+      {"\t {a = \"b c\"}d", {3, 4, 6, 8, 13, 14, 0}},
+      {"x\r\n  = # y\r\n\r\n{}", {1, 3, 1, 2, 0}},
+      {"a\n  b\n", {1, 3, 0}},
+  };
+  for (const Case& c : cases) {
+    tFileParser parser(kScriptName, Write(c.script));
+    std::vector<int32_t> columns;
+    for (;;) {
+      columns.push_back(parser.CurColumn());
+      if (parser.CurKind() == End) break;
+      parser.Next();
+    }
+    EXPECT_EQ(columns, c.columns) << c.script;
+  }
+}

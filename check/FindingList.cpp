@@ -24,13 +24,30 @@ std::string tFindingList::PathOf(std::string_view fileName) const {
   return known != paths_.end() ? known->second : RelativePath(fileName, rendering_.ModFolder());
 }
 
+namespace {
+
+// Sets the place of a finding: the range when it has columns, else the line.
+void Place(tFinding& finding, const tTextRange& range, int32_t line) {
+  if (!range.HasColumns()) {
+    finding.Line = line;
+    return;
+  }
+  finding.Line = range.Line;
+  finding.Column = range.Column;
+  finding.EndLine = range.EndLine;
+  finding.EndColumn = range.EndColumn;
+}
+
+}  // namespace
+
 void tFindingList::AddError(const ESException& error) {
-  findings_.push_back({.Rule = RuleOf(tTextRendering::ErrorKind(error)),
-                       .File = error.File.empty() ? std::string() : PathOf(error.File),
-                       .Line = error.Line,
-                       .Event = std::nullopt,
-                       .Detail = {},
-                       .Message = rendering_.ErrorMessage(error)});
+  tFinding& finding = findings_.emplace_back(
+      tFinding{.Rule = RuleOf(tTextRendering::ErrorKind(error)),
+               .File = error.File.empty() ? std::string() : PathOf(error.File),
+               .Event = std::nullopt,
+               .Detail = {},
+               .Message = rendering_.ErrorMessage(error)});
+  Place(finding, error.File.empty() ? tTextRange{} : error.Range, error.Line);
 }
 
 void tFindingList::EventError(const ESException& error) {
@@ -48,23 +65,25 @@ void tFindingList::EventsLoaded(int64_t events, int64_t errors) {
 }
 
 void tFindingList::AddEventFinding(std::vector<tFinding>& to, const tMessage& text,
-                                   const tEvent& event, int32_t line, std::string detail,
+                                   const tEvent& event, const tTextRange& range, std::string detail,
                                    std::string message) {
-  to.push_back({.Rule = RuleOf(text),
-                .File = PathOf(event.File),
-                .Line = line,
-                .Event = event.Id,
-                .Detail = std::move(detail),
-                .Message = std::move(message)});
+  tFinding& finding = to.emplace_back(tFinding{.Rule = RuleOf(text),
+                                               .File = PathOf(event.File),
+                                               .Event = event.Id,
+                                               .Detail = std::move(detail),
+                                               .Message = std::move(message)});
+  Place(finding, range, range.Line > 0 ? range.Line : event.Line);
 }
 
 void tFindingList::Summary(const tReachability& summary) {
   counts_.CanHappen = summary.CanHappen;
   for (const tEvent* event : summary.Untriggered)
-    AddEventFinding(findings_, check_messages::kNeverTriggered, *event, event->Line, {},
+    AddEventFinding(findings_, check_messages::kNeverTriggered, *event,
+                    event->Columns.On(event->Line), {},
                     rendering_.Word(check_messages::kNeverTriggered));
   for (const tEvent* event : summary.TriggeredOnly)
-    AddEventFinding(findings_, check_messages::kTriggeredOnlyByImpossible, *event, event->Line, {},
+    AddEventFinding(findings_, check_messages::kTriggeredOnlyByImpossible, *event,
+                    event->Columns.On(event->Line), {},
                     rendering_.Word(check_messages::kTriggeredOnlyByImpossible));
 }
 
@@ -74,7 +93,7 @@ void tFindingList::SectionHit(std::size_t section, const tEvent& event, const tF
   std::string shown = rendering_.Script(detail);
   std::string message = rendering_.Word(of.Text);
   if (!shown.empty()) message += " (" + shown + ")";
-  AddEventFinding(sections_[section], of.Text, event, LineOf(found), std::move(shown),
+  AddEventFinding(sections_[section], of.Text, event, RangeOf(found), std::move(shown),
                   std::move(message));
 }
 

@@ -16,8 +16,14 @@
 
 struct tFinding {
   const tRule* Rule;
-  std::string File;              // relative to the mod folder, "/" between folders; empty when none
-  int32_t Line = 0;              // 0 when not known
+  std::string File;  // relative to the mod folder, "/" between folders; empty when none
+  int32_t Line = 0;  // 0 when not known
+  // The range of script text the finding is about, from Line:Column up to
+  // EndLine:EndColumn, which is just past its last byte; 0 when only the
+  // line is known.
+  int32_t Column = 0;
+  int32_t EndLine = 0;
+  int32_t EndColumn = 0;
   std::optional<int32_t> Event;  // when the finding is about one event
   std::string Detail;            // UTF-8; empty when none
   std::string Message;           // UTF-8, in the language asked for
@@ -68,7 +74,7 @@ class tFindingList : public tFindings {
   std::string PathOf(std::string_view fileName) const;
   void AddError(const ESException& error);
   void AddEventFinding(std::vector<tFinding>& to, const tMessage& text, const tEvent& event,
-                       int32_t line, std::string detail, std::string message);
+                       const tTextRange& range, std::string detail, std::string message);
 
   const tTextRendering& rendering_;
   std::vector<tFinding> findings_;

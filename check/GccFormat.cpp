@@ -11,6 +11,10 @@ std::string GccDocument(const tFindingList& list) {
     if (!finding.File.empty() && finding.Line > 0) {
       out += ':';
       out += std::to_string(finding.Line);
+      if (finding.Column > 0) {
+        out += ':';
+        out += std::to_string(finding.Column);
+      }
     }
     out += ": ";
     out += SeverityName(finding.Rule->Severity);

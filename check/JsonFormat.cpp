@@ -12,6 +12,10 @@ tJson FindingObject(const tFinding& finding) {
                   {"severity", SeverityName(finding.Rule->Severity)},
                   {"file", finding.File.empty() ? tJson(nullptr) : tJson(finding.File)},
                   {"line", finding.Line > 0 ? tJson(finding.Line) : tJson(nullptr)}};
+  const bool columns = finding.Line > 0 && finding.Column > 0;
+  object["column"] = columns ? tJson(finding.Column) : tJson(nullptr);
+  object["end_line"] = columns ? tJson(finding.EndLine) : tJson(nullptr);
+  object["end_column"] = columns ? tJson(finding.EndColumn) : tJson(nullptr);
   if (finding.Event) object["event"] = *finding.Event;
   object["detail"] = finding.Detail;
   object["message"] = finding.Message;

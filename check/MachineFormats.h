@@ -13,7 +13,9 @@ struct tRunFacts {
   bool KeptGoing = false;  // faulty event files were findings, the run went on
 };
 
-// One line a finding, as compilers write them: "FILE:LINE: error|warning: MESSAGE [ID]".
+// One line a finding, as compilers write them: "FILE:LINE:COLUMN: error|warning:
+// MESSAGE [ID]"; "FILE:LINE:" when the column is not known, "FILE:" when
+// the line is not, and "evcheck:" for a finding about no file.
 std::string GccDocument(const tFindingList& list);
 // One JSON object; its schema is docs/evcheck.schema.json.
 std::string JsonDocument(const tFindingList& list, const tRunFacts& facts);

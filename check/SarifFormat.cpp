@@ -1,5 +1,4 @@
 #include <cctype>
-
 #include <nlohmann/json.hpp>
 
 #include "check/MachineFormats.h"
@@ -50,7 +49,15 @@ tJson ResultObject(const tFinding& finding) {
                   {"message", {{"text", finding.Message}}}};
   if (!finding.File.empty()) {
     tJson physical = {{"artifactLocation", {{"uri", UriOf(finding.File)}, {"uriBaseId", kBase}}}};
-    if (finding.Line > 0) physical["region"] = {{"startLine", finding.Line}};
+    if (finding.Line > 0) {
+      tJson region = {{"startLine", finding.Line}};
+      if (finding.Column > 0) {
+        region["startColumn"] = finding.Column;
+        region["endLine"] = finding.EndLine;
+        region["endColumn"] = finding.EndColumn;
+      }
+      physical["region"] = std::move(region);
+    }
     result["locations"] = tJson::array({{{"physicalLocation", std::move(physical)}}});
   }
   return result;

@@ -135,23 +135,26 @@ TEST(Formats, ARunEndedByASyntaxErrorWritesAWholeDocument) {
   RunResult gcc = RunProgramWith(dir.Path(), {"-f", "gcc", "--lang=en"});
   EXPECT_EQ(gcc.ExitCode, 1);
   EXPECT_EQ(gcc.Output,
-            "Events/b.txt:3: error: A quoted string is not closed on its line. [EVC201]\n");
+            "Events/b.txt:3:10: error: A quoted string is not closed on its line. [EVC201]\n");
   if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
   RunResult json = RunProgramWith(dir.Path(), {"-f", "json"});
   EXPECT_EQ(json.ExitCode, 1);
   EXPECT_EQ(Validate(json.Output, kSource / "docs" / "evcheck.schema.json"), "");
   EXPECT_EQ(Query(json.Output,
-                  "doc['completed'], [(f['id'], f['severity'], f['file'], f['line']) "
+                  "doc['completed'], [(f['id'], f['severity'], f['file'], f['line'], "
+                  "f['column'], f['end_line'], f['end_column']) "
                   "for f in doc['findings']], doc['counts']['events']"),
-            "False [('EVC201', 'error', 'Events/b.txt', 3)] 0\n");
+            "False [('EVC201', 'error', 'Events/b.txt', 3, 10, 3, 11)] 0\n");
   if (!fs::exists(kSarifSchema)) GTEST_SKIP() << "no SARIF schema at " << kSarifSchema;
   RunResult sarif = RunProgramWith(dir.Path(), {"-f", "sarif"});
   EXPECT_EQ(sarif.ExitCode, 1);
   EXPECT_EQ(Validate(sarif.Output, kSarifSchema), "");
   EXPECT_EQ(Query(sarif.Output,
                   "doc['runs'][0]['invocations'][0]['executionSuccessful'], "
-                  "[r['ruleId'] for r in doc['runs'][0]['results']]"),
-            "False ['EVC201']\n");
+                  "[(r['ruleId'], r['locations'][0]['physicalLocation']['region']) "
+                  "for r in doc['runs'][0]['results']]"),
+            "False [('EVC201', {'startLine': 3, 'startColumn': 10, 'endLine': 3, "
+            "'endColumn': 11})]\n");
 }
 
 // With --keep-going the file with the syntax error keeps the events before
@@ -166,10 +169,10 @@ TEST(Formats, KeepGoingPassesAFileWithASyntaxError) {
   RunResult gcc = RunProgramWith(dir.Path(), {"-f", "gcc", "--lang=en", "--keep-going"});
   EXPECT_EQ(gcc.ExitCode, 1);
   EXPECT_TRUE(gcc.Output.starts_with(
-      "Events/b.txt:6: error: A quoted string is not closed on its line. [EVC201]\n"))
+      "Events/b.txt:6:10: error: A quoted string is not closed on its line. [EVC201]\n"))
       << gcc.Output;
   // The sections ran: events 2 and 4 can never happen.
-  EXPECT_NE(gcc.Output.find("Events/c.txt:1: warning:"), std::string::npos) << gcc.Output;
+  EXPECT_NE(gcc.Output.find("Events/c.txt:1:1: warning:"), std::string::npos) << gcc.Output;
   if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
   RunResult json = RunProgramWith(dir.Path(), {"-f", "json", "--keep-going"});
   EXPECT_EQ(json.ExitCode, 1);

@@ -56,7 +56,7 @@ TEST(FindingPlaces, AHitPointsAtTheElementThatBreaksTheRule) {
        "  command = { type = sleepevent which = 1 }\n}",
        6},
       {"an unknown tag of the event", kUnknownCountry, "country = XXX\ntrigger = { exists = YYY }",
-       1},
+       3},
       {"an unknown tag of a condition", kUnknownCountry,
        "country = SWE\ntrigger = {\n  exists = NOR\n  exists = YYY\n}\n" +
            Choice("action_a", Command("war", "ZZZ")),
@@ -65,7 +65,9 @@ TEST(FindingPlaces, AHitPointsAtTheElementThatBreaksTheRule) {
        "country = SWE\naction_a = {\n  command = { type = war which = NOR }\n"
        "  command = { type = war which = ZZZ }\n}",
        6},
-      {"a missing text", kTextMissing, "name = K\ndesc = K\n" + Choice("action_a", "name = X"), 1},
+      {"a missing text", kTextMissing, "name = K\ndesc = K\n" + Choice("action_a", "name = X"), 5},
+      {"a missing description", kTextMissing,
+       "name = K\ndesc = X\n" + Choice("action_a", "name = Y"), 4},
   };
   const auto countries = CountriesOf({"SWE", "NOR"});
   const tTagSet knownTags(*countries);

@@ -1,12 +1,13 @@
 // A parameter of the event given more than once: one section for each
-// parameter the event records as repeated (RepeatFlags).
+// parameter the event records as repeated (RepeatFlags). The hit points at
+// the key that first gives it again.
 #include "check/rules/Sections.h"
 
 namespace {
 
 template <uint16_t Bit>
 tFound Repeated(const tEvent& event, const RuleContext&, std::string&) {
-  return (event.RepeatFlags & Bit) != 0 ? tFound(&event) : tFound();
+  return (event.RepeatFlags & Bit) != 0 ? tFound(event.RepeatAt(Bit)) : tFound();
 }
 
 // Where the first value is the one kept.
@@ -15,7 +16,7 @@ constexpr std::string_view kFirstCounts =
 
 template <uint16_t Bit>
 constexpr tSection RepeatedSection(tMessage text, std::string_view help = kFirstCounts) {
-  return {.Text = text, .Help = help, .Rule = Repeated<Bit>, .PointsAt = "the event"};
+  return {.Text = text, .Help = help, .Rule = Repeated<Bit>, .PointsAt = "the key that repeats it"};
 }
 
 }  // namespace

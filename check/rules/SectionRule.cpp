@@ -4,12 +4,19 @@
 #include <type_traits>
 
 int32_t LineOf(const tFound& found) {
+  return RangeOf(found).Line;
+}
+
+tTextRange RangeOf(const tFound& found) {
   return std::visit(
-      [](const auto& element) -> int32_t {
-        if constexpr (std::is_same_v<std::decay_t<decltype(element)>, std::monostate>)
-          return 0;
+      [](const auto& element) -> tTextRange {
+        using tElement = std::decay_t<decltype(element)>;
+        if constexpr (std::is_same_v<tElement, std::monostate>)
+          return {};
+        else if constexpr (std::is_same_v<tElement, tTextSpot>)
+          return element.Range();
         else
-          return element->Line;
+          return element->Columns.On(element->Line);
       },
       found);
 }

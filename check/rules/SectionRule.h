@@ -18,6 +18,7 @@
 #include "check/Severity.h"
 #include "library/Messages.h"
 #include "library/Strings.h"
+#include "library/TextRange.h"
 #include "model/Event.h"
 #include "model/TriggerWalk.h"
 #include "reference/TagSet.h"
@@ -30,12 +31,13 @@ struct RuleContext {
   const tStrings* TextKeys = nullptr;
 };
 
-// The element of an event that a rule found: the event as a whole (for what
-// the model keeps no element of its own, such as a repeated key), one node
-// of its trigger, one command, or one choice; monostate when there is none.
+// The element of an event that a rule found: the event as a whole, one node
+// of its trigger, one command, or one choice; or, for what the model keeps
+// no element of, the spot of the text in the event's file (a repeated key,
+// the event's country, name or description); monostate when there is none.
 // The pointers are into the event, and live as long as it does.
-using tFound =
-    std::variant<std::monostate, const tEvent*, const tTrigger*, const tCommand*, const tAction*>;
+using tFound = std::variant<std::monostate, const tEvent*, const tTrigger*, const tCommand*,
+                            const tAction*, tTextSpot>;
 
 // An element that may be missing (nullptr) as an answer: missing is no hit.
 template <class Element>
@@ -49,6 +51,9 @@ inline bool IsHit(const tFound& found) {
 
 // The line of the script where the element found starts; 0 for none.
 int32_t LineOf(const tFound& found);
+// The text a hit points at: the event's key, a node's, a command's or a
+// choice's text (see their Line), or the spot; no place for none.
+tTextRange RangeOf(const tFound& found);
 
 using SectionRule = tFound (*)(const tEvent& event, const RuleContext& context,
                                std::string& detail);
@@ -58,7 +63,7 @@ struct tSection {
   tSeverity Severity = tSeverity::Warning;
   std::string_view Help;  // one line on what to do about it
   SectionRule Rule = nullptr;
-  std::string_view PointsAt;   // what its hits point at, in a few words: "the command"
+  std::string_view PointsAt;  // what its hits point at, in a few words: "the command"
   // The detail is text in the game's ANSI code page (1251), which the report
   // shows converted to code page 866; other details are shown as they are.
   bool DetailIsAnsi = false;

@@ -54,8 +54,20 @@ TEST(StructureRulesTest, EachRepeatedParameterSectionAsksAboutItsParameterOnly) 
       std::string detail;
       const tFound found = section->Rule(event, RuleContext{}, detail);
       EXPECT_EQ(IsHit(found), c.Hits.count(section) > 0) << c.What << ", " << section->Text.Name;
+      // A hit points at the key that gives the parameter again: the
+      // second of its lines in the body, which starts on line 3.
       if (IsHit(found)) {
-        EXPECT_EQ(LineOf(found), event.Line) << c.What;
+        const std::string key(section->Text.Name.substr(0, section->Text.Name.find('-')));
+        std::vector<int32_t> lines;
+        std::size_t start = 0;
+        for (int32_t line = 3; start <= c.Body.size(); ++line) {
+          if (c.Body.compare(start, key.size() + 2, key + " =") == 0) lines.push_back(line);
+          start = c.Body.find('\n', start);
+          if (start == std::string::npos) break;
+          ++start;
+        }
+        ASSERT_GE(lines.size(), 2u) << c.What;
+        EXPECT_EQ(LineOf(found), lines[1]) << c.What << ", " << key;
       }
       EXPECT_EQ(detail, "");
     }

@@ -15,6 +15,18 @@ std::string_view Unquoted(std::string_view key) {
   return key;
 }
 
+// Where the first missing key is written: the value of "name" or "desc",
+// or the key of the choice whose name it is; the event for a name or a
+// description not given at all.
+tFound FirstMissing(const tEvent& event, const std::array<bool, 6>& present) {
+  if (!present[0]) return event.NameAt.Line > 0 ? tFound(event.NameAt) : tFound(&event);
+  if (!present[1]) return event.DescAt.Line > 0 ? tFound(event.DescAt) : tFound(&event);
+  std::size_t i = 2;
+  for (const tAction* action : event.Actions())
+    if (action != nullptr && !present[i++]) return action;
+  return &event;
+}
+
 tFound TextMissing(const tEvent& event, const RuleContext& context, std::string& detail) {
   // The keys are looked up together, so that the table fetches their slots
   // at once.
@@ -38,7 +50,7 @@ tFound TextMissing(const tEvent& event, const RuleContext& context, std::string&
     }
   if (detail.empty()) return {};
   detail.resize(detail.size() - 2);
-  return &event;
+  return FirstMissing(event, present);
 }
 
 }  // namespace
@@ -48,6 +60,6 @@ const tSection sections::kTextMissing{
              "Names a text key that text.csv lacks"},
     .Help = "Add the key to text.csv, or fix its spelling.",
     .Rule = TextMissing,
-    .PointsAt = "the event",
+    .PointsAt = "the first missing key: a \"name\" or \"desc\" value, or the choice it names",
     .DetailIsAnsi = true,
 };

@@ -13,12 +13,12 @@ bool IsTagPlaceholder(std::string_view tag) {
 
 tFound UnknownCountry(const tEvent& event, const RuleContext& context, std::string& detail) {
   tFound first;
-  auto check = [&](std::string_view tag, auto* element) {
+  auto check = [&](std::string_view tag, auto element) {
     if (tag.empty() || IsTagPlaceholder(tag) || context.KnownTags->Contains(tag)) return;
     if (!IsHit(first)) first = element;
     ListItem(detail, tag);
   };
-  check(event.Country, &event);
+  check(event.Country, event.CountryAt);
   ForEachTriggerNode(event, [&](const tTrigger& node) { check(node.Country, &node); });
   ForEachCommand(event, [&](const tCommand& command) { check(command.Country, &command); });
   return first;
@@ -32,6 +32,5 @@ const tSection sections::kUnknownCountry{
     .Help = "Add the tag to country.csv, or fix its spelling.",
     .Rule = UnknownCountry,
     .PointsAt =
-        "what names the first unknown tag: the event (its own tag), a condition or a "
-        "command",
+        "the first unknown tag: the event's \"country\" value, a condition's or a command's",
 };

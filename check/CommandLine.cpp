@@ -213,8 +213,10 @@ FOLDER; its run log, evcheck.log, is kept there.
                            gcc     one finding a line: FILE:LINE: error|warning: MESSAGE [ID]
                            json    one JSON document (see docs/evcheck.schema.json)
                            sarif   SARIF 2.1.0, for code scanning
-  -o, --output=FILE      write to FILE instead of standard output; FILE is
-                           replaced only once the whole document is written
+  -o, --output=FILE      write to FILE instead of standard output ("-" for it);
+                           a file is replaced only once the whole document is
+                           written, links followed; a device or pipe is written
+                           in place; an input of the run or its log is refused
       --lang=LANG        ru (default) or en: the language of text, gcc, json
                            and sarif; the report is always Russian
       --encoding=CODE    1252 (default), 1251 or utf-8: how script text quoted

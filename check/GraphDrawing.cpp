@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "check/OutputFile.h"
+#include "check/OutputTarget.h"
 #include "library/Platform.h"
 
 namespace {

@@ -69,6 +69,10 @@ bool HasTxtExtension(const std::string& name) {
                                 kExtension);
 }
 
+std::string EventFolder(const tModSource& source) {
+  return ResolveEntryName(source, "", "Events", true);
+}
+
 // The bare names of the event files, in listing order.
 std::vector<std::string> EventFileNames(const tModSource& source, const std::string& folder) {
   std::vector<std::string> names;
@@ -90,7 +94,7 @@ class tEventLoading {
         findings_(findings),
         policy_(policy),
         results_(results),
-        folder_(ResolveEntryName(source, "", "Events", true)),
+        folder_(EventFolder(source)),
         gathering_(events) {
     if (results_) results_->reused_ = 0;
   }
@@ -223,4 +227,12 @@ tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePol
   findings.EventsLoaded(loaded.Events->Count(), loading.Errors());
   loaded.FaultyFiles = loading.FaultyFiles();
   return loaded;
+}
+
+std::vector<std::string> EventFilePaths(const tModSource& source) {
+  std::vector<std::string> paths;
+  const std::string folder = EventFolder(source);
+  for (const std::string& name : EventFileNames(source, folder))
+    paths.push_back(folder + "/" + name);
+  return paths;
 }

@@ -2,6 +2,8 @@
 // Loading every event file of the mod's Events folder into one event set.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "check/EventSet.h"
 #include "check/FileResults.h"
@@ -34,3 +36,7 @@ struct tLoadedEvents {
 // TakeBackEvents.
 tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePolicy policy,
                          tFileResults* results = nullptr);
+
+// The event files LoadEvents reads from source, as paths inside the mod, in
+// its order.
+std::vector<std::string> EventFilePaths(const tModSource& source);

@@ -7,7 +7,7 @@
 #include "check/FindingList.h"
 #include "check/GraphDrawing.h"
 #include "check/MachineFormats.h"
-#include "check/OutputFile.h"
+#include "check/OutputTarget.h"
 #include "check/ReportPrinter.h"
 #include "check/Run.h"
 #include "check/TextReport.h"
@@ -92,14 +92,16 @@ std::string VersionText() {
 }
 
 int RunAsAsked(const tOptions& options, Console& standardOutput) {
-  if (options.Output.empty()) return RunFormat(options, standardOutput);
-  std::string document;
-  int code;
-  {
-    Console console(document);
-    code = RunFormat(options, console);
+  if (options.Output.empty() || options.Output == "-") return RunFormat(options, standardOutput);
+  // Opened before anything is read: a target that cannot be written costs
+  // no run.
+  tOutputTarget target(options.Output);
+  if (!target.Problem().empty()) {
+    Complain(target.Problem());
+    return 1;
   }
-  std::string problem = WriteFileWhole(options.Output, document);
+  int code = RunFormat(options, target.Text());
+  std::string problem = target.Commit();
   if (problem.empty()) return code;
   Complain(problem);
   return 1;

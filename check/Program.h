@@ -10,7 +10,7 @@
 std::string VersionText();
 
 // Runs the check of the mod in options.Folder (a full name; empty for the
-// current folder) and writes the format
-// asked for to standard, or to the output file; the exit code. Problems
-// outside the run (a file that cannot be written) go to standard error.
+// current folder) and writes the format asked for to standard output (also
+// for "-o -"), or to the output target; the exit code. Problems outside the
+// run (a file that cannot be written) go to standard error.
 int RunAsAsked(const tOptions& options, Console& standardOutput);

@@ -12,6 +12,7 @@
 
 #include "check/CommandLine.h"
 #include "check/ErrorLines.h"
+#include "check/OutputClash.h"
 #include "check/Program.h"
 #include "library/Console.h"
 #include "library/Errors.h"
@@ -45,7 +46,7 @@ class tUnit {
 // The paths of the command line are those of the folder the program was
 // started in, whatever folder it checks.
 void MakeAbsolute(std::string& path) {
-  if (!path.empty()) path = std::filesystem::absolute(path).string();
+  if (!path.empty() && path != "-") path = std::filesystem::absolute(path).string();
 }
 
 // Empty when the options can be carried out.
@@ -70,6 +71,11 @@ int RunUnits(const tOptions& options) {
   StartSupportUnit();
   // The run log goes into the mod's folder.
   if (!options.Folder.empty()) StartDir = options.Folder;
+  // Before the run log opens: a refused command line writes nothing.
+  std::string clash =
+      OutputClash(tDiskSource(options.Folder), {options.Output, options.Graph},
+                  LogFileNameFor(StartDir, ProgramInfo));
+  if (!clash.empty()) return BadUsage(clash);
   try {
     tUnit logPrint(&StartLogPrint, &FinishLogPrint);
     tUnit leakReport(&StartHMemTest, &FinishHMemTest);

@@ -45,5 +45,7 @@ void Console::Emit(std::string_view bytes) {
   if (memory_ != nullptr)
     memory_->append(bytes);
   else if (writeError_ == 0 && !bytes.empty())
-    writeError_ = platform::WriteStdout(bytes.data(), bytes.size());
+    writeError_ = file_ != platform::kNoFile
+                      ? platform::WriteOutput(file_, bytes.data(), bytes.size())
+                      : platform::WriteStdout(bytes.data(), bytes.size());
 }

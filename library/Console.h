@@ -1,10 +1,13 @@
 #pragma once
-// The console text stream: standard output, buffered, bytes written as they
-// are stored (code page 866), lines ended with CR LF.
+// The console text stream: standard output (or an output file the caller
+// has opened), buffered, bytes written as they are stored (code page 866),
+// lines ended with CR LF.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "library/Platform.h"
 
 class Console {
  public:
@@ -13,6 +16,9 @@ class Console {
   static Console& Out();
   // A console whose text is appended to memory when flushed.
   explicit Console(std::string& memory) : memory_(&memory) {}
+  // A console whose text goes to an open output, which the caller owns and
+  // keeps open for the console's life.
+  explicit Console(platform::FileHandle file) : file_(file) {}
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   // What ends every line of console text.
@@ -22,8 +28,9 @@ class Console {
   Console& Write(int64_t number);
   Console& WriteLine(std::string_view text = {});
   void Flush();
-  // The system's error code of the first write to standard output that
-  // failed; 0 while none has. From that failure on, output is dropped.
+  // The system's error code of the first write to standard output (or the
+  // output) that failed; 0 while none has. From that failure on, output is
+  // dropped.
   int32_t WriteError() const { return writeError_; }
 
   ~Console() { Flush(); }
@@ -32,6 +39,7 @@ class Console {
   Console() = default;
   void Emit(std::string_view bytes);
   std::string buffer_;
-  std::string* memory_ = nullptr;  // standard output when null
+  std::string* memory_ = nullptr;  // else file_, or standard output without one
+  platform::FileHandle file_ = platform::kNoFile;
   int32_t writeError_ = 0;
 };

@@ -50,6 +50,62 @@ int64_t SeekFile(FileHandle file, int64_t position);
 int64_t FileSize(FileHandle file);
 void CloseFile(FileHandle file);
 
+// Where a file lies: the same for every name of one file, hard links
+// included (on POSIX its device and inode, on Windows its volume's serial
+// number and its index there).
+struct FileIdentity {
+  uint64_t Volume = 0, Index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of what path names, links followed; false when nothing is
+// there or it cannot be told.
+bool IdentifyFile(const std::string& path, FileIdentity& identity);
+
+// How a document reaches what an output path names.
+enum class OutputKind {
+  // A regular file, or a name where nothing is yet: written to a temporary
+  // file in its folder, which then takes its place (see InstallFile).
+  Replaced,
+  // Anything else that can be written (a device, a pipe, a terminal, a
+  // descriptor the process has open): written where it is, never replaced.
+  InPlace,
+  // What cannot be written to (a folder, a descriptor that is not open);
+  // LastOsError says why.
+  Refused,
+};
+struct OutputPlace {
+  OutputKind Kind = OutputKind::Refused;
+  std::string Path;             // Replaced: the path with every link followed
+  FileHandle Handle = kNoFile;  // InPlace: open for writing, owned by the caller
+};
+// Follows the links of path, and opens what is written in place. A path
+// that names a descriptor of this process (/dev/stdout, /dev/fd/N) is
+// written through a copy of that descriptor, so the document goes where its
+// other writes go, appended when they are. Opening a pipe waits for a reader.
+OutputPlace FindOutputPlace(const std::string& path);
+
+// Creates a new file in folder, for writing, named prefix, random letters
+// and ".tmp": never an existing file, never through a link. Only its owner
+// may read it until TakePermissions. Its path goes to path; kNoFile when it
+// cannot be created.
+FileHandle CreateTemporaryFile(const std::string& folder, const std::string& prefix,
+                               std::string& path);
+// Gives the temporary file what it must keep of the file it will replace at
+// target: its permission bits (and owner and group, where the process may
+// give them), or, with no file there, those of any new file. Nothing to do
+// on Windows, where InstallFile keeps the replaced file's attributes.
+void TakePermissions(FileHandle temporary, const std::string& target);
+// Writes the temporary file through to the disk, closes it and puts it in
+// place of target in one step: a link there is replaced, not followed. A
+// target that has become something other than a regular file or a link
+// meanwhile is left alone and the call fails. The handle is closed either way.
+bool InstallFile(FileHandle temporary, const std::string& temporaryPath, const std::string& target);
+// Removes a file by its name. Safe in a signal handler.
+bool RemoveFile(const char* path);
+// Writes every byte to an output: 0, or the system's error code; not
+// recorded as the last error, as for WriteStdout.
+int32_t WriteOutput(FileHandle file, const char* bytes, std::size_t count);
+
 struct DirEntry {
   std::string Name;
   bool IsDirectory;
@@ -151,7 +207,9 @@ void RaiseBusError(const void* address);
 // handler the process ends as is conventional for the request: on POSIX
 // with exit code 128 + the signal's number, and for the lost reader by its
 // signal, as if no handler had been there. The handler runs at most once,
-// in a signal handler: it may only use the calls marked safe there.
+// in a signal handler: it may only use the calls marked safe there. Each
+// call adds a handler (up to 8); they run in the reverse order of their
+// setting.
 void OnStopRequest(void (*handler)());
 // Keeps the stop handler from running until ResumeStopRequests, which runs
 // it for a request that came meanwhile; for work it must not cut in half.

@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <random>
+#include <string_view>
 #include <type_traits>
 
 #include "library/Platform.h"
@@ -186,6 +188,152 @@ std::string GrowingBuffer(Fill fill) {
 }
 
 }  // namespace
+
+bool IdentifyFile(const std::string& path, FileIdentity& identity) {
+  struct stat info;
+  if (Checked(::stat(path.c_str(), &info)) < 0) return false;
+  identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  return true;
+}
+
+namespace {
+
+// The most links followed from one output path, as the system itself does.
+constexpr int kMostLinks = 40;
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The number a name of a descriptor folder stands for, or -1.
+int DescriptorNumber(std::string_view name) {
+  if (name.empty() || name.size() > 9) return -1;
+  int number = 0;
+  for (char c : name) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+// Whether folder is where the system shows this process's descriptors, as
+// links whose targets are not always names (a pipe's is "pipe:[…]"), and
+// whose opening would make a fresh start of a file the descriptor appends to.
+bool IsDescriptorFolder(const std::string& folder) {
+  struct stat info, descriptors;
+  if (::stat(folder.c_str(), &info) != 0) return false;
+  for (const char* known : {"/proc/self/fd", "/dev/fd"})
+    if (::stat(known, &descriptors) == 0 && SameFile(info, descriptors)) return true;
+  return false;
+}
+
+std::string LinkTarget(const std::string& link) {
+  return GrowingBuffer([&](char* buffer, std::size_t size) -> ssize_t {
+    ssize_t n = ::readlink(link.c_str(), buffer, size);
+    if (n < 0) return -2;
+    return static_cast<std::size_t>(n) < size ? n : -1;
+  });
+}
+
+OutputPlace InPlace(FileHandle handle) {
+  if (Checked(handle) < 0) return {};
+  return {OutputKind::InPlace, {}, handle};
+}
+
+OutputPlace Replaced(std::string path) { return {OutputKind::Replaced, std::move(path)}; }
+
+}  // namespace
+
+OutputPlace FindOutputPlace(const std::string& path) {
+  std::string at = path;
+  for (int links = 0;; ++links) {
+    const std::string folder = FolderOf(at);
+    int descriptor = DescriptorNumber(std::string_view(at).substr(at.rfind('/') + 1));
+    if (descriptor >= 0 && IsDescriptorFolder(folder))
+      return InPlace(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+    struct stat info;
+    if (::lstat(at.c_str(), &info) != 0) {
+      if (errno == ENOENT) return Replaced(at);
+      lastOsError = errno;
+      return {};
+    }
+    if (!S_ISLNK(info.st_mode)) break;
+    if (links == kMostLinks) {
+      lastOsError = ELOOP;
+      return {};
+    }
+    std::string target = LinkTarget(at);
+    if (target.empty()) {
+      lastOsError = errno;
+      return {};
+    }
+    at = target[0] == '/' ? target : folder + "/" + target;
+  }
+  struct stat info;
+  if (Checked(::stat(at.c_str(), &info)) < 0) return {};
+  if (S_ISREG(info.st_mode)) return Replaced(at);
+  if (S_ISDIR(info.st_mode)) {
+    lastOsError = EISDIR;
+    return {};
+  }
+  return InPlace(::open(at.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+}
+
+FileHandle CreateTemporaryFile(const std::string& folder, const std::string& prefix,
+                               std::string& path) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path = folder + (folder.ends_with('/') ? "" : "/") + prefix;
+    for (int i = 0; i < 16; ++i) path += kLetters[random() % (sizeof kLetters - 1)];
+    path += ".tmp";
+    FileHandle file =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file >= 0) return file;
+    if (errno != EEXIST) break;
+  }
+  lastOsError = errno;
+  return kNoFile;
+}
+
+void TakePermissions(FileHandle temporary, const std::string& target) {
+  struct stat info;
+  if (::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    // A run as another user (root, say) leaves the file its owner's.
+    if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
+      int refused = ::fchown(temporary, info.st_uid, info.st_gid);  // then it stays the run's
+      (void)refused;
+    }
+    ::fchmod(temporary, info.st_mode & 0777);
+    return;
+  }
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(temporary, 0666 & ~mask);
+}
+
+bool InstallFile(FileHandle temporary, const std::string& temporaryPath,
+                 const std::string& target) {
+  bool synced = Checked(::fsync(temporary)) == 0;
+  bool closed = Checked(::close(temporary)) == 0;
+  if (!synced || !closed) return false;
+  struct stat info;
+  if (::lstat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+    lastOsError = EEXIST;
+    return false;
+  }
+  return Checked(::rename(temporaryPath.c_str(), target.c_str())) == 0;
+}
+
+bool RemoveFile(const char* path) {
+  return Checked(::unlink(path)) == 0;
+}
+
+int32_t WriteOutput(FileHandle file, const char* bytes, std::size_t count) {
+  return WriteAll(file, bytes, count);
+}
 
 std::string CurrentDirectory() {
   int error = 0;
@@ -447,7 +595,9 @@ void OnBusError(void (*handler)(const void* address)) {
 
 namespace {
 
-void (*stopHandler)() = nullptr;
+constexpr int kMostStopHandlers = 8;
+void (*volatile stopHandlers[kMostStopHandlers])() = {};
+volatile int stopHandlerCount = 0;
 sigset_t stopSignals;
 // The program RunProgramWithPipes runs, 0 when none: the leader of its own
 // process group.
@@ -464,7 +614,7 @@ void EndRunningChild() {
 
 void OnStopSignal(int signal) {
   EndRunningChild();
-  stopHandler();
+  for (int i = stopHandlerCount; i-- > 0;) stopHandlers[i]();
   if (signal == SIGPIPE) {
     // Ended by the signal itself, as the process would have been.
     struct sigaction standard {};
@@ -483,7 +633,11 @@ void OnStopSignal(int signal) {
 }  // namespace
 
 void OnStopRequest(void (*handler)()) {
-  stopHandler = handler;
+  if (stopHandlerCount == kMostStopHandlers) return;
+  // Counted once in place: a request meanwhile runs the handlers before it.
+  stopHandlers[stopHandlerCount] = handler;
+  stopHandlerCount = stopHandlerCount + 1;
+  if (stopHandlerCount > 1) return;
   sigemptyset(&stopSignals);
   struct sigaction action {};
   action.sa_handler = OnStopSignal;

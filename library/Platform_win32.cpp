@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
+#include <random>
 #include <string_view>
 
 #include "library/Platform.h"
@@ -276,7 +277,125 @@ std::string GrowingText(Call call, std::string failed) {
   }
 }
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// What a name leads to, links followed, opened only to be looked at (a
+// folder too); INVALID_HANDLE_VALUE when nothing is there.
+HANDLE OpenToLookAt(const std::string& path) {
+  return ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// The path of an open file as the system knows it, links followed, without
+// the "\\?\" that marks a path beyond the usual length limit.
+std::string FinalPath(HANDLE file) {
+  std::string path = GrowingText(
+      [&](char* buffer, DWORD size) {
+        return ::GetFinalPathNameByHandleA(file, buffer, size, FILE_NAME_NORMALIZED);
+      },
+      "");
+  if (path.starts_with("\\\\?\\UNC\\")) return "\\" + path.substr(7);
+  if (path.starts_with("\\\\?\\")) return path.substr(4);
+  return path;
+}
+
+OutputPlace Replaced(std::string path) { return {OutputKind::Replaced, std::move(path)}; }
+
 }  // namespace
+
+bool IdentifyFile(const std::string& path, FileIdentity& identity) {
+  HANDLE file = OpenToLookAt(path);
+  if (file == INVALID_HANDLE_VALUE) return Failed(false);
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool known = ::GetFileInformationByHandle(file, &info) != 0;
+  if (!known) Failed(false);
+  ::CloseHandle(file);
+  if (!known) return false;
+  identity = {info.dwVolumeSerialNumber,
+              (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  return true;
+}
+
+OutputPlace FindOutputPlace(const std::string& path) {
+  HANDLE file = OpenToLookAt(path);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+      return Replaced(AbsolutePath(path));
+    return Failed(OutputPlace{});
+  }
+  DWORD type = ::GetFileType(file);
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool isFolder = type == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &info) &&
+                  (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  std::string final = type == FILE_TYPE_DISK ? FinalPath(file) : std::string();
+  ::CloseHandle(file);
+  if (isFolder) {
+    lastOsError = ERROR_DIRECTORY_NOT_SUPPORTED;
+    return {};
+  }
+  if (type == FILE_TYPE_DISK) return Replaced(final.empty() ? AbsolutePath(path) : final);
+  // A device or a pipe: opened again, now to be written.
+  OutputPlace place;
+  place.Handle =
+      Opened(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr));
+  if (place.Handle != kNoFile) place.Kind = OutputKind::InPlace;
+  return place;
+}
+
+FileHandle CreateTemporaryFile(const std::string& folder, const std::string& prefix,
+                               std::string& path) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    path = folder;
+    if (!path.ends_with('\\') && !path.ends_with('/')) path += '\\';
+    path += prefix;
+    for (int i = 0; i < 16; ++i) path += kLetters[random() % (sizeof kLetters - 1)];
+    path += ".tmp";
+    // Removable while open, so that a stopped run can take it away.
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<FileHandle>(file);
+    if (::GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  return Failed(kNoFile);
+}
+
+void TakePermissions(FileHandle, const std::string&) {}
+
+bool InstallFile(FileHandle temporary, const std::string& temporaryPath,
+                 const std::string& target) {
+  bool flushed = ::FlushFileBuffers(AsHandle(temporary)) != 0;
+  if (!flushed) Failed(false);
+  ::CloseHandle(AsHandle(temporary));
+  if (!flushed) return false;
+  DWORD attributes = ::GetFileAttributesA(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return ::MoveFileExA(temporaryPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0 ||
+           Failed(false);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    lastOsError = ERROR_ALREADY_EXISTS;
+    return false;
+  }
+  // The system's replacement keeps the replaced file's attributes and
+  // security, as a file written afresh would not.
+  return ::ReplaceFileA(target.c_str(), temporaryPath.c_str(), nullptr,
+                        REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                        nullptr) != 0 ||
+         Failed(false);
+}
+
+bool RemoveFile(const char* path) {
+  return ::DeleteFileA(path) != 0 || Failed(false);
+}
+
+int32_t WriteOutput(FileHandle file, const char* bytes, std::size_t count) {
+  if (WriteAll(AsHandle(file), bytes, count)) return 0;
+  DWORD error = ::GetLastError();
+  return error != 0 ? static_cast<int32_t>(error) : ERROR_WRITE_FAULT;
+}
 
 std::string CurrentDirectory() {
   return GrowingText(
@@ -342,9 +461,7 @@ namespace {
 int32_t WriteStandard(DWORD which, const char* bytes, std::size_t count) {
   HANDLE out = ::GetStdHandle(which);
   if (out == nullptr || out == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
-  if (WriteAll(out, bytes, count)) return 0;
-  DWORD error = ::GetLastError();
-  return error != 0 ? static_cast<int32_t>(error) : ERROR_WRITE_FAULT;
+  return WriteOutput(reinterpret_cast<FileHandle>(out), bytes, count);
 }
 
 }  // namespace
@@ -535,8 +652,10 @@ namespace {
 // handler runs; while requests are held, the request waits for
 // ResumeStopRequests, which then runs the handler in the program's thread.
 struct tStopState {
+  static constexpr int kMostHandlers = 8;
   SRWLOCK Lock = SRWLOCK_INIT;
-  void (*Handler)() = nullptr;
+  void (*Handlers[kMostHandlers])() = {};
+  int HandlerCount = 0;
   HANDLE ProgramThread = nullptr;
   bool Held = false;
   bool Pending = false;
@@ -556,6 +675,10 @@ void EndRunningJob() {
 // How a process stopped from its console ends on Windows.
 constexpr UINT kStoppedExitCode = 0xC000013A;
 
+void RunStopHandlers() {
+  for (int i = stop.HandlerCount; i-- > 0;) stop.Handlers[i]();
+}
+
 BOOL WINAPI OnConsoleStop(DWORD) {
   ::AcquireSRWLockExclusive(&stop.Lock);
   if (stop.Handled) {
@@ -570,14 +693,18 @@ BOOL WINAPI OnConsoleStop(DWORD) {
   stop.Handled = true;
   if (stop.ProgramThread != nullptr) ::SuspendThread(stop.ProgramThread);
   EndRunningJob();
-  stop.Handler();
+  RunStopHandlers();
   ExitProcess(static_cast<int>(kStoppedExitCode));
 }
 
 }  // namespace
 
 void OnStopRequest(void (*handler)()) {
-  stop.Handler = handler;
+  ::AcquireSRWLockExclusive(&stop.Lock);
+  bool first = stop.HandlerCount == 0;
+  if (stop.HandlerCount < tStopState::kMostHandlers) stop.Handlers[stop.HandlerCount++] = handler;
+  ::ReleaseSRWLockExclusive(&stop.Lock);
+  if (!first) return;
   ::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentThread(), ::GetCurrentProcess(),
                     &stop.ProgramThread, THREAD_SUSPEND_RESUME, FALSE, 0);
   // A process started to ignore Ctrl+C is not told of it.
@@ -598,7 +725,7 @@ void ResumeStopRequests() {
   ::ReleaseSRWLockExclusive(&stop.Lock);
   if (!run) return;
   EndRunningJob();
-  stop.Handler();
+  RunStopHandlers();
   ExitProcess(static_cast<int>(kStoppedExitCode));
 }
 

@@ -120,3 +120,8 @@ void tReferenceData::FreeReferenceData() {
   textKeys_.reset();
   loaded_ = false;
 }
+
+std::vector<std::string> ReferenceFilePaths(const tModSource& source) {
+  return {ResolveEntryName(source, "", std::string(kCountryFile), false),
+          ResolveEntryName(source, "", std::string(kTextFile), false)};
+}

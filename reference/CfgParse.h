@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/Collections.h"
 #include "library/Strings.h"
@@ -67,3 +68,6 @@ class tReferenceData {
   std::unique_ptr<tStrings> textKeys_;
   bool loaded_ = false;
 };
+
+// The reference tables of the mod, as paths inside it, as the run opens them.
+std::vector<std::string> ReferenceFilePaths(const tModSource& source);

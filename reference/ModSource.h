@@ -47,11 +47,10 @@ class tDiskSource : public tModSource {
   std::vector<platform::DirEntry> List(const std::string& folder) const override;
   std::unique_ptr<tStream> Open(const std::string& path) const override;
   std::string Folder() const override;
-
- private:
   // The path as the system opens it.
   std::string SystemPath(const std::string& path) const;
 
+ private:
   std::string folder_;
 };
 

@@ -1,0 +1,76 @@
+#include "check/OutputClash.h"
+
+#include <optional>
+
+#include "check/LoadEvents.h"
+#include "library/Platform.h"
+#include "reference/CfgParse.h"
+
+namespace {
+
+// Where a path leads: the file there, or its folder and name when there is
+// none yet.
+struct tPlace {
+  platform::FileIdentity File;
+  bool Exists = false;
+  std::string Name;  // with no file there
+  bool operator==(const tPlace&) const = default;
+};
+
+std::optional<tPlace> PlaceOf(const std::string& path) {
+  tPlace place;
+  if (platform::IdentifyFile(path, place.File)) {
+    place.Exists = true;
+    return place;
+  }
+  std::size_t separator = path.find_last_of(platform::PathSeparator() == '/' ? "/" : "/\\");
+  std::string folder = separator == std::string::npos ? "." : path.substr(0, separator + 1);
+  place.Name = path.substr(separator == std::string::npos ? 0 : separator + 1);
+  if (!platform::IdentifyFile(folder, place.File)) return std::nullopt;
+  return place;
+}
+
+struct tKnownFile {
+  std::string Path;
+  std::string What;  // how a message names it
+  std::optional<tPlace> Place;
+};
+
+std::string Clash(const tDiskSource& mod, const std::vector<std::string>& outputs,
+                  const std::string& logPath) {
+  std::vector<std::string> files;
+  for (const std::string& output : outputs)
+    if (!output.empty() && output != "-") files.push_back(output);
+  if (files.empty()) return {};
+  std::vector<tKnownFile> known;
+  std::vector<std::string> inputs = ReferenceFilePaths(mod);
+  for (std::string& path : EventFilePaths(mod)) inputs.push_back(std::move(path));
+  for (const std::string& path : inputs) known.push_back({mod.SystemPath(path), "the input", {}});
+  known.push_back({logPath, "the run log", {}});
+  for (tKnownFile& file : known) file.Place = PlaceOf(file.Path);
+  std::vector<tKnownFile> written;
+  for (const std::string& output : files) {
+    std::optional<tPlace> place = PlaceOf(output);
+    if (!place) continue;  // in no folder there is: writing it will fail on its own
+    for (const tKnownFile& file : known)
+      if (file.Place == place)
+        return "cannot write '" + output + "': it is " + file.What + " '" + file.Path + "'";
+    for (const tKnownFile& other : written)
+      if (other.Place == place)
+        return "cannot write '" + output + "' and '" + other.Path + "': they are one file";
+    written.push_back({output, "", place});
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string OutputClash(const tDiskSource& mod, const std::vector<std::string>& outputs,
+                        const std::string& logPath) {
+  // The looking leaves no trace in the error that the run's first failure
+  // reports.
+  const int32_t osError = platform::LastOsError();
+  std::string clash = Clash(mod, outputs, logPath);
+  platform::RecordOsError(osError);
+  return clash;
+}

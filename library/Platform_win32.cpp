@@ -277,6 +277,9 @@ std::string GrowingText(Call call, std::string failed) {
   }
 }
 
+// "An operation is not supported on a directory", which older headers lack.
+constexpr DWORD kNotForFolders = 336;
+
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // What a name leads to, links followed, opened only to be looked at (a
@@ -331,7 +334,7 @@ OutputPlace FindOutputPlace(const std::string& path) {
   std::string final = type == FILE_TYPE_DISK ? FinalPath(file) : std::string();
   ::CloseHandle(file);
   if (isFolder) {
-    lastOsError = ERROR_DIRECTORY_NOT_SUPPORTED;
+    lastOsError = kNotForFolders;
     return {};
   }
   if (type == FILE_TYPE_DISK) return Replaced(final.empty() ? AbsolutePath(path) : final);

@@ -19,19 +19,10 @@ using program_run::RunProgramWith;
 using program_run::RunResult;
 using program_run::TempDir;
 using program_run::WriteBytes;
+using program_run::WriteMod;
 
 namespace {
 
-
-// A small mod with two faulty events, so that its run log is kept.
-void WriteMod(const fs::path& dir) {
-  WriteBytes(dir / "country.csv", "SWE;\r\n");
-  WriteBytes(dir / "text.csv", "SWE;Sweden;\r\nK;k\r\n");
-  WriteBytes(dir / "Events" / "a.txt",
-             "event = {\r\n  id = 1\r\n  random = yes\r\n  name = K\r\n  desc = K\r\n}\r\n"
-             "event = {\r\n  id = 2\r\n  random = maybe\r\n}\r\n"
-             "event = {\r\n  id = 3\r\n  trigger = { continent = mars }\r\n}\r\n");
-}
 
 std::vector<std::string> Entries(const fs::path& dir) {
   std::vector<std::string> names;

@@ -45,6 +45,16 @@ inline void WriteBytes(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A small mod with two faulty events, so that its run log is kept.
+inline void WriteMod(const fs::path& dir) {
+  WriteBytes(dir / "country.csv", "SWE;\r\n");
+  WriteBytes(dir / "text.csv", "SWE;Sweden;\r\nK;k\r\n");
+  WriteBytes(dir / "Events" / "a.txt",
+             "event = {\r\n  id = 1\r\n  random = yes\r\n  name = K\r\n  desc = K\r\n}\r\n"
+             "event = {\r\n  id = 2\r\n  random = maybe\r\n}\r\n"
+             "event = {\r\n  id = 3\r\n  trigger = { continent = mars }\r\n}\r\n");
+}
+
 // The example mod of the repository, copied into a folder to run in.
 inline void CopyExampleMod(const fs::path& to) {
   for (const auto& entry : fs::directory_iterator(fs::path(EVCHECK_SOURCE_DIR) / "examples"))

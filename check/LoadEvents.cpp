@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -73,10 +74,18 @@ std::string EventFolder(const tModSource& source) {
   return ResolveEntryName(source, "", "Events", true);
 }
 
-// The bare names of the event files, in listing order.
+// The bare names of the event files, in listing order; none when the mod
+// has no such folder. A folder that is there but cannot be read (or is no
+// folder) raises as a file that cannot be opened: a run that found no events
+// there would pass for a complete one.
 std::vector<std::string> EventFileNames(const tModSource& source, const std::string& folder) {
   std::vector<std::string> names;
-  for (const platform::DirEntry& entry : ListDirectorySorted(source, folder))
+  std::optional<std::vector<platform::DirEntry>> entries = ListDirectorySorted(source, folder);
+  if (!entries) {
+    if (platform::IsNotFound(platform::LastOsError())) return names;
+    RaiseUnreadableFolder(source, folder);
+  }
+  for (const platform::DirEntry& entry : *entries)
     // A pipe or a device would wait or never end: only files are scripts.
     if (!entry.IsDirectory && !entry.IsSpecial && HasTxtExtension(entry.Name))
       names.push_back(entry.Name);

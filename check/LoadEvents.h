@@ -28,7 +28,9 @@ struct tLoadedEvents {
 // (or logged); under tFilePolicy::KeepGoing it is told instead, a file that
 // cannot be read with nothing of it kept, one with a syntax error with the
 // events whose blocks were complete before the error (see VisitBlocks). An
-// event set that would overflow raises.
+// Events folder that cannot be listed raises under either policy; a mod
+// without an Events folder has no events. An event set that would overflow
+// raises.
 //
 // Given results of an earlier run, it builds only the files whose bytes
 // changed, takes the events and event errors of the others over, and leaves
@@ -38,5 +40,6 @@ tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePol
                          tFileResults* results = nullptr);
 
 // The event files LoadEvents reads from source, as paths inside the mod, in
-// its order.
+// its order. Raises as LoadEvents does when the mod folder or its Events
+// folder cannot be listed.
 std::vector<std::string> EventFilePaths(const tModSource& source);

@@ -5,6 +5,7 @@
 #include "library/Cp866.h"
 #include "library/FixedText.h"
 #include "library/Format.h"
+#include "library/Streams.h"
 
 char LogFileName[LogFileNameSize] = {};
 LogProcFunction LogProc = nullptr;
@@ -102,14 +103,6 @@ void LogRaisedError(const ESException& error) {
   });
 }
 
-[[noreturn]] void RaiseOpenError(const std::string& fileName) {
-  int32_t osError = platform::LastOsError();
-  std::string message = Format(Ru<"Ошибка открытия файла \"%s\".">(), {fileName});
-  message += '\r';
-  message += Format(Ru<"(cтатус потока %d, ошибка ос %s).">(), {-2, OsErrorText(osError)});
-  Raise(EStreamException(std::move(message), -2, osError));
-}
-
 std::string_view WithoutExtension(std::string_view name) {
   std::size_t dot = name.find_last_of('.');
   return dot == std::string_view::npos ? name : name.substr(0, dot);
@@ -136,7 +129,7 @@ void StartLogPrint() {
   if (LogFileName[0] == '\0' && bareName.size() < LogFileNameSize)
     std::memcpy(LogFileName, bareName.c_str(), bareName.size() + 1);
   logFile = platform::OpenLog(LogFileName);
-  if (logFile == platform::kNoFile) RaiseOpenError(fullName);
+  if (logFile == platform::kNoFile) RaiseFileError(-2, fullName);
   LogProc = &AppendToLog;
   BannerPending = true;
   SetRaiseHook(&LogRaisedError);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,9 +116,12 @@ struct DirEntry {
   bool IsSpecial;
 };
 // The entries of a directory (without "." and ".."), in no particular order;
-// empty when it cannot be read.
-std::vector<DirEntry> ListDirectory(const std::string& path);
+// nothing when it cannot be read to its end (see IsNotFound for one that is
+// not there). A name that is no directory cannot be read as one.
+std::optional<std::vector<DirEntry>> ListDirectory(const std::string& path);
 bool IsDirectory(const std::string& path);
+// Whether an error code says that nothing is there by the name asked for.
+bool IsNotFound(int32_t code);
 
 // The current directory, however long its path.
 std::string CurrentDirectory();

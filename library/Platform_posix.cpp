@@ -146,11 +146,22 @@ int64_t FileSize(FileHandle file) {
 
 void CloseFile(FileHandle file) { ::close(file); }
 
-std::vector<DirEntry> ListDirectory(const std::string& path) {
-  std::vector<DirEntry> entries;
+std::optional<std::vector<DirEntry>> ListDirectory(const std::string& path) {
   DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return entries;
-  while (const dirent* entry = ::readdir(dir)) {
+  if (dir == nullptr) {
+    lastOsError = errno;
+    return std::nullopt;
+  }
+  std::vector<DirEntry> entries;
+  // readdir tells its end from its failure only by errno.
+  int error = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) {
+      error = errno;
+      break;
+    }
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     bool isDirectory = entry->d_type == DT_DIR;
@@ -164,12 +175,20 @@ std::vector<DirEntry> ListDirectory(const std::string& path) {
     entries.push_back({std::move(name), isDirectory, isSpecial});
   }
   ::closedir(dir);
+  if (error != 0) {
+    lastOsError = error;
+    return std::nullopt;
+  }
   return entries;
 }
 
 bool IsDirectory(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsNotFound(int32_t code) {
+  return code == ENOENT;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <set>
 #include <string>
@@ -112,6 +114,26 @@ TEST_F(PlatformTest, RunsOpeningAndClosingOneLogLoseNoEntry) {
   EXPECT_TRUE(found == expected) << "an entry went into a log that was removed";
 }
 
+TEST_F(PlatformTest, ListingTellsAFolderThatCannotBeReadFromOneThatIsNotThere) {
+  Write("file", "x");
+  fs::create_directory(Path("empty"));
+  const std::optional<std::vector<platform::DirEntry>> empty =
+      platform::ListDirectory(Path("empty"));
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+  struct Case {
+    const char* name;
+    bool notFound;
+  };
+  const Case cases[] = {{"missing", true}, {"empty/missing", true}, {"file", false}};
+  for (const Case& c : cases) {
+    platform::RecordOsError(0);
+    EXPECT_FALSE(platform::ListDirectory(Path(c.name))) << c.name;
+    EXPECT_NE(platform::LastOsError(), 0) << c.name;
+    EXPECT_EQ(platform::IsNotFound(platform::LastOsError()), c.notFound) << c.name;
+  }
+}
+
 // Links, pipes, descriptors, time zones and path limits are those of POSIX
 // systems; Windows has its own cases.
 #ifdef _WIN32
@@ -154,6 +176,22 @@ TEST_F(PlatformTest, ReadingRefusesWhatIsNoRegularFileWithoutWaiting) {
   EXPECT_EQ(platform::LastOsError(), EISDIR);
 }
 
+TEST_F(PlatformTest, ListingAFolderThatMayNotBeReadFails) {
+  fs::create_directory(Path("closed"));
+  fs::permissions(Path("closed"), fs::perms::none);
+  pid_t child = fork();
+  if (child == 0) {
+    // Root reads every folder: as root, the listing is tried as nobody.
+    if (getuid() == 0 && setuid(65534) != 0) _exit(2);
+    bool failed = !platform::ListDirectory(Path("closed")) && platform::LastOsError() == EACCES;
+    _exit(failed ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  fs::permissions(Path("closed"), fs::perms::owner_all);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(PlatformTest, ListingTellsSpecialEntries) {
   Write("file", "x");
   ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0644), 0);
@@ -166,7 +204,10 @@ TEST_F(PlatformTest, ListingTellsSpecialEntries) {
     bool operator==(const Kind&) const = default;
   };
   std::map<std::string, Kind> kinds;
-  for (const platform::DirEntry& entry : platform::ListDirectory(dir_.string()))
+  const std::optional<std::vector<platform::DirEntry>> entries =
+      platform::ListDirectory(dir_.string());
+  ASSERT_TRUE(entries);
+  for (const platform::DirEntry& entry : *entries)
     kinds[entry.Name] = {entry.IsDirectory, entry.IsSpecial};
   const std::map<std::string, Kind> expected = {
       {"file", {false, false}},      {"pipe", {false, true}},      {"folder", {true, false}},

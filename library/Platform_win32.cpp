@@ -237,13 +237,26 @@ int64_t FileSize(FileHandle file) {
 
 void CloseFile(FileHandle file) { ::CloseHandle(AsHandle(file)); }
 
-std::vector<DirEntry> ListDirectory(const std::string& path) {
-  std::vector<DirEntry> entries;
+std::optional<std::vector<DirEntry>> ListDirectory(const std::string& path) {
   WIN32_FIND_DATAA found;
   std::string pattern = path;
   if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
   HANDLE search = ::FindFirstFileA((pattern + '*').c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return entries;
+  if (search == INVALID_HANDLE_VALUE) {
+    DWORD error = ::GetLastError();
+    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    // A file searched as a folder is no folder, whatever word the search
+    // has for it; a folder with no entry at all (the root of an empty
+    // drive) is empty.
+    bool there = attributes != INVALID_FILE_ATTRIBUTES;
+    if (there && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+      error = ERROR_DIRECTORY;
+    else if (there && error == ERROR_FILE_NOT_FOUND)
+      return std::vector<DirEntry>();
+    lastOsError = static_cast<int32_t>(error);
+    return std::nullopt;
+  }
+  std::vector<DirEntry> entries;
   do {
     std::string name = found.cFileName;
     if (name == "." || name == "..") continue;
@@ -251,13 +264,22 @@ std::vector<DirEntry> ListDirectory(const std::string& path) {
     entries.push_back(
         {std::move(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, false});
   } while (::FindNextFileA(search, &found));
+  DWORD error = ::GetLastError();
   ::FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) {
+    lastOsError = static_cast<int32_t>(error);
+    return std::nullopt;
+  }
   return entries;
 }
 
 bool IsDirectory(const std::string& path) {
   DWORD attributes = ::GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsNotFound(int32_t code) {
+  return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "library/Streams.h"
+
 namespace {
 
 unsigned char AsciiUpper(char c) {
@@ -31,23 +33,37 @@ bool ListingOrderLess(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-std::vector<platform::DirEntry> ListDirectorySorted(const tModSource& source,
-                                                    const std::string& folder) {
-  std::vector<platform::DirEntry> entries = source.List(folder);
-  std::sort(entries.begin(), entries.end(),
-            [](const platform::DirEntry& a, const platform::DirEntry& b) {
-              return ListingOrderLess(a.Name, b.Name);
-            });
+std::optional<std::vector<platform::DirEntry>> ListDirectorySorted(const tModSource& source,
+                                                                   const std::string& folder) {
+  std::optional<std::vector<platform::DirEntry>> entries = source.List(folder);
+  if (entries)
+    std::sort(entries->begin(), entries->end(),
+              [](const platform::DirEntry& a, const platform::DirEntry& b) {
+                return ListingOrderLess(a.Name, b.Name);
+              });
   return entries;
+}
+
+void RaiseUnreadableFolder(const tModSource& source, const std::string& folder) {
+  const int32_t error = platform::LastOsError();
+  std::string fullName = source.Folder();
+  if (!folder.empty()) {
+    if (!fullName.empty() && !fullName.ends_with(platform::PathSeparator()))
+      fullName += platform::PathSeparator();
+    for (char c : folder) fullName += c == '/' ? platform::PathSeparator() : c;
+  }
+  platform::RecordOsError(error);
+  RaiseFileError(-2, fullName);
 }
 
 std::string ResolveEntryName(const tModSource& source, const std::string& folder,
                              const std::string& name, bool wantDirectory) {
-  std::vector<platform::DirEntry> entries = ListDirectorySorted(source, folder);
+  std::optional<std::vector<platform::DirEntry>> entries = ListDirectorySorted(source, folder);
+  if (!entries) RaiseUnreadableFolder(source, folder);
   auto ofKind = [&](const platform::DirEntry& entry) { return entry.IsDirectory == wantDirectory; };
-  for (const platform::DirEntry& entry : entries)
+  for (const platform::DirEntry& entry : *entries)
     if (ofKind(entry) && entry.Name == name) return name;
-  for (const platform::DirEntry& entry : entries)
+  for (const platform::DirEntry& entry : *entries)
     if (ofKind(entry) && EqualIgnoringAsciiCase(entry.Name, name)) return entry.Name;
   return name;
 }

@@ -5,6 +5,7 @@
 // looked for ignoring ASCII case, and folders are listed in the order that
 // file system lists them, so that every machine prints the same report.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,14 +19,21 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 // first on equal prefixes; names equal that way are ordered by their raw bytes.
 bool ListingOrderLess(std::string_view a, std::string_view b);
 
-// The entries of a folder of the mod in listing order; empty when it cannot
-// be read.
-std::vector<platform::DirEntry> ListDirectorySorted(const tModSource& source,
-                                                    const std::string& folder);
+// The entries of a folder of the mod in listing order; nothing when it
+// cannot be read (the system's error recorded).
+std::optional<std::vector<platform::DirEntry>> ListDirectorySorted(const tModSource& source,
+                                                                   const std::string& folder);
+
+// Raises the error of a folder of the mod that cannot be read as that of a
+// file that cannot be opened, naming it by its full name, with the error
+// recorded.
+[[noreturn]] void RaiseUnreadableFolder(const tModSource& source, const std::string& folder);
 
 // How to open `name` inside `folder` of the mod: the name itself when an
 // entry of that name and kind (folder or not) is there, else the first entry
 // of that kind in listing order that equals it ignoring ASCII case, else the
-// name itself (so that opening it reports the name that was asked for).
+// name itself (so that opening it reports the name that was asked for). A
+// folder that cannot be listed raises its error: the entry may be there in
+// another letter case.
 std::string ResolveEntryName(const tModSource& source, const std::string& folder,
                              const std::string& name, bool wantDirectory);

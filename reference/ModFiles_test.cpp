@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "library/Errors.h"
+#include "library/Platform.h"
+#include "library/TestTempDir.h"
 #include "reference/ReferenceTestMod.h"
 
 TEST(ModFiles, ListingOrderFoldsAsciiCaseThenTakesTheRawBytes) {
@@ -63,4 +69,22 @@ TEST_F(ModFilesTest, ResolvesANameToTheEntryOfItsKind) {
         << c.name << (c.directory ? " (folder)" : " (file)");
   // Inside a folder of the mod alike.
   EXPECT_EQ(ResolveEntryName(source_, "events", "INNER.TXT", false), "inner.txt");
+}
+
+TEST(ModFiles, AFolderThatCannotBeListedRaisesTheOpenErrorOfItsFullName) {
+  test_support::TempDir dir;
+  std::ofstream(dir.Path() / "plain") << "no folder";
+  const tDiskSource source(dir.Path().string());
+  EXPECT_FALSE(ListDirectorySorted(source, "plain"));
+  try {
+    ResolveEntryName(source, "plain", "country.csv", false);
+    FAIL() << "a file was listed as a folder";
+  } catch (const EStreamException& error) {
+    EXPECT_EQ(error.Status, -2);
+    EXPECT_EQ(error.File, (dir.Path() / "plain").string());
+    EXPECT_NE(error.OSErrorCode, 0);
+    EXPECT_NE(error.Message.find((dir.Path() / "plain").string() + "\""), std::string::npos)
+        << error.Message;
+  }
+  platform::RecordOsError(0);
 }

@@ -17,7 +17,7 @@ std::string tDiskSource::SystemPath(const std::string& path) const {
   return system;
 }
 
-std::vector<platform::DirEntry> tDiskSource::List(const std::string& folder) const {
+std::optional<std::vector<platform::DirEntry>> tDiskSource::List(const std::string& folder) const {
   return platform::ListDirectory(folder.empty() && folder_.empty() ? "." : SystemPath(folder));
 }
 
@@ -33,7 +33,10 @@ void tMemorySource::Put(const std::string& path, std::string bytes) {
   files_[path] = std::make_shared<const std::string>(std::move(bytes));
 }
 
-std::vector<platform::DirEntry> tMemorySource::List(const std::string& folder) const {
+// Folders exist as long as files are in them: one with none is empty, as on
+// disk no folder is read the same as an empty one.
+std::optional<std::vector<platform::DirEntry>> tMemorySource::List(
+    const std::string& folder) const {
   std::vector<platform::DirEntry> entries;
   std::set<std::string, std::less<>> folders;
   const std::string prefix = folder.empty() ? "" : folder + "/";
@@ -56,12 +59,20 @@ std::unique_ptr<tStream> tMemorySource::Open(const std::string& path) const {
   RaiseFileError(-2, Joined(folder_, path));
 }
 
-std::vector<platform::DirEntry> tOverlaySource::List(const std::string& folder) const {
-  std::vector<platform::DirEntry> entries = buffers_.List(folder);
+std::optional<std::vector<platform::DirEntry>> tOverlaySource::List(
+    const std::string& folder) const {
+  std::vector<platform::DirEntry> entries = *buffers_.List(folder);
+  std::optional<std::vector<platform::DirEntry>> below = base_.List(folder);
+  // A folder only the buffers have is theirs alone; one that base has but
+  // cannot read cannot be shown whole.
+  if (!below) {
+    if (!platform::IsNotFound(platform::LastOsError())) return std::nullopt;
+    below.emplace();
+  }
   std::set<std::string, std::less<>> names;
   for (const platform::DirEntry& entry : entries) names.insert(entry.Name);
   // A buffer stands for a regular file, whatever its path is on disk.
-  for (platform::DirEntry& entry : base_.List(folder))
+  for (platform::DirEntry& entry : *below)
     if (!names.contains(entry.Name)) entries.push_back(std::move(entry));
   return entries;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ std::string ReadAll(const tModSource& source, const std::string& path) {
 // "name" for a file, "name/" for a folder, sorted.
 std::vector<std::string> Names(const tModSource& source, const std::string& folder) {
   std::vector<std::string> names;
-  for (const platform::DirEntry& entry : source.List(folder))
+  const std::optional<std::vector<platform::DirEntry>> entries = source.List(folder);
+  EXPECT_TRUE(entries) << folder;
+  for (const platform::DirEntry& entry : entries.value_or(std::vector<platform::DirEntry>{}))
     names.push_back(entry.Name + (entry.IsDirectory ? "/" : ""));
   std::sort(names.begin(), names.end());
   return names;
@@ -103,4 +106,23 @@ TEST(ModSource, OverlayBuffersWinOverTheFilesBelowAndAddToTheirListing) {
   EXPECT_EQ(ReadAll(overlay, "Events/new.txt"), "buffer new");
   EXPECT_EQ(overlay.Folder(), "/mods/m");
   EXPECT_EQ(OpenError(overlay, "country.csv").File, "/mods/m/country.csv");
+}
+
+TEST(ModSource, AFolderThatCannotBeListedIsToldFromOneThatIsNotThere) {
+  test_support::TempDir dir;
+  Write(dir.Path() / "Events", "a file");
+  const tDiskSource disk(dir.Path().string());
+  EXPECT_FALSE(disk.List("Events"));
+  EXPECT_FALSE(platform::IsNotFound(platform::LastOsError()));
+  EXPECT_FALSE(disk.List("Missing"));
+  EXPECT_TRUE(platform::IsNotFound(platform::LastOsError()));
+  // Laid over the disk, a folder only the buffers hold is theirs; one the
+  // disk cannot read stays unreadable.
+  tMemorySource buffers;
+  buffers.Put("Events/a.txt", "buffer a");
+  buffers.Put("Missing/b.txt", "buffer b");
+  const tOverlaySource overlay(disk, buffers);
+  EXPECT_FALSE(overlay.List("Events"));
+  EXPECT_EQ(Names(overlay, "Missing"), std::vector<std::string>{"b.txt"});
+  platform::RecordOsError(0);
 }

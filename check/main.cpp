@@ -4,10 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "check/CommandLine.h"
@@ -46,14 +44,18 @@ class tUnit {
 // The paths of the command line are those of the folder the program was
 // started in, whatever folder it checks.
 void MakeAbsolute(std::string& path) {
-  if (!path.empty() && path != "-") path = std::filesystem::absolute(path).string();
+  if (!path.empty() && path != "-") path = platform::AbsolutePath(path);
 }
 
-// Empty when the options can be carried out.
+// Empty when the options can be carried out. A folder whose files cannot
+// be listed or reached could not be checked truthfully: they are found by
+// listing it and read through it. Its "." is listed, as that needs both.
 std::string OptionsProblem(const tOptions& options) {
-  std::error_code error;
-  if (!options.Folder.empty() && !std::filesystem::is_directory(options.Folder, error))
-    return "'" + options.Folder + "' is not a folder";
+  if (options.Folder.empty()) return {};
+  if (!platform::IsDirectory(options.Folder)) return "'" + options.Folder + "' is not a folder";
+  if (!platform::ListDirectory(options.Folder + platform::PathSeparator() + "."))
+    return "cannot read the folder '" + options.Folder +
+           "': " + platform::OsErrorMessage(platform::LastOsError());
   return {};
 }
 

@@ -142,11 +142,13 @@ inline int WaitForProgram(intptr_t process) {
 
 // Runs the program with dir as its current folder and the given arguments.
 // A program that cannot be started gives the exit code -1. Set-up for the
-// run in shell text is for POSIX shells only.
+// run in shell text, and a command to run it through, are for POSIX shells only.
 inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::string>& args,
                                 const fs::path& program = EVCHECK_BINARY,
-                                std::string_view setup = {}) {
-  if (!setup.empty()) throw std::runtime_error("no POSIX shell for the set-up: " + std::string(setup));
+                                std::string_view setup = {}, std::string_view runThrough = {}) {
+  if (!setup.empty() || !runThrough.empty())
+    throw std::runtime_error("no POSIX shell for the set-up: " + std::string(setup) +
+                             std::string(runThrough));
   const fs::path output = dir.string() + ".stdout", errors = dir.string() + ".stderr";
   RunResult result;
   result.ExitCode = WaitForProgram(StartProgram(dir, args, program, output, errors));
@@ -171,13 +173,14 @@ inline int ExitCodeOf(FILE* pipe) {
 
 // Runs the program with dir as its current folder and the given arguments;
 // setup is shell text run first, in the same shell (limits, signal
-// dispositions), ending in "&&".
+// dispositions), ending in "&&"; runThrough, shell words that start the
+// program (another user's rights, say).
 inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::string>& args,
                                 const fs::path& program = EVCHECK_BINARY,
-                                std::string_view setup = {}) {
+                                std::string_view setup = {}, std::string_view runThrough = {}) {
   const fs::path errors = dir.string() + ".stderr";  // beside the run folder, not in it
-  std::string command = "cd " + ShellQuoted(dir.string()) + " && " + std::string(setup) +
-                        " exec " + ShellQuoted(program.string());
+  std::string command = "cd " + ShellQuoted(dir.string()) + " && " + std::string(setup) + " exec " +
+                        std::string(runThrough) + " " + ShellQuoted(program.string());
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
   FILE* pipe = StartCommand(command + " 2>" + ShellQuoted(errors.string()));
   if (pipe == nullptr) throw std::runtime_error("cannot start " + program.string());

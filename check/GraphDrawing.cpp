@@ -32,7 +32,7 @@ std::size_t Count(std::string_view text, std::string_view part) {
 // The graph as DOT beside the picture, with why it is not drawn.
 tGraphOutcome NotDrawn(const tGraphRequest& request, const tEventGraph& graph,
                        const std::string& why) {
-  const std::string source = request.Path.substr(0, request.Path.size() - 4) + ".dot";
+  const std::string source = DotBeside(request.Path);
   std::string problem = WriteFileWhole(source, graph.Dot);
   if (!problem.empty()) return Failure(problem);
   return {false, request.Path + " not drawn: " + why + "; the graph is in " + source +
@@ -69,6 +69,10 @@ tGraphOutcome Drawn(const tGraphRequest& request, const tEventGraph& graph) {
 }
 
 }  // namespace
+
+std::string DotBeside(const std::string& picture) {
+  return picture.substr(0, picture.size() - std::string_view(".svg").size()) + ".dot";
+}
 
 tGraphOutcome WriteEventGraph(const tGraphRequest& request, const tEventGraph& graph) {
   if (!request.Path.ends_with(".svg")) {

@@ -19,8 +19,11 @@ struct tGraphOutcome {
   std::string Line;     // what to tell the user on standard error; empty for nothing
 };
 
+// Where the DOT of a picture that is not drawn goes: "x.svg" gives "x.dot".
+std::string DotBeside(const std::string& picture);
+
 // A graph that is too large, or whose drawing is given up, is written as DOT
-// beside the picture asked for ("x.svg" gives "x.dot"), with a line that
+// beside the picture asked for (see DotBeside), with a line that
 // says why; that is no failure. A drawing is written only when dot ended
 // well and drew every node.
 tGraphOutcome WriteEventGraph(const tGraphRequest& request, const tEventGraph& graph);

@@ -10,6 +10,7 @@
 
 #include "check/CommandLine.h"
 #include "check/ErrorLines.h"
+#include "check/GraphDrawing.h"
 #include "check/OutputClash.h"
 #include "check/Program.h"
 #include "library/Console.h"
@@ -74,9 +75,12 @@ int RunUnits(const tOptions& options) {
   // The run log goes into the mod's folder.
   if (!options.Folder.empty()) StartDir = options.Folder;
   // Before the run log opens: a refused command line writes nothing.
+  // A picture too large to draw leaves its DOT beside it: that file is
+  // written too.
+  std::vector<std::string> outputs = {options.Output, options.Graph};
+  if (options.Graph.ends_with(".svg")) outputs.push_back(DotBeside(options.Graph));
   std::string clash =
-      OutputClash(tDiskSource(options.Folder), {options.Output, options.Graph},
-                  LogFileNameFor(StartDir, ProgramInfo));
+      OutputClash(tDiskSource(options.Folder), outputs, LogFileNameFor(StartDir, ProgramInfo));
   if (!clash.empty()) return BadUsage(clash);
   try {
     tUnit logPrint(&StartLogPrint, &FinishLogPrint);

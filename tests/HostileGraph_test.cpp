@@ -248,6 +248,20 @@ TEST(HostileGraph, OverALimitTheGraphIsWrittenAsDotBeside) {
   EXPECT_TRUE(GoneWithin(started, std::chrono::seconds(5))) << "what dot started still runs";
 }
 
+// The DOT that a picture too large to draw leaves beside it is an output
+// of the run too: the document may not go there.
+TEST(HostileGraph, TheDotBesideThePictureIsNoPlaceForTheDocument) {
+  if (!HaveDot()) GTEST_SKIP() << "Graphviz's dot is not installed";
+  TempDir dir;
+  CopyExampleMod(dir.Path());
+  WriteBytes(dir.Path() / "g.dot", "an earlier graph");
+  RunResult run = RunProgramWith(dir.Path(), {"-o", "g.dot", "--graph=g.svg"});
+  EXPECT_EQ(run.ExitCode, 2) << run.Errors;
+  EXPECT_EQ(run.Output, "");
+  EXPECT_EQ(ReadBytes(dir.Path() / "g.dot"), "an earlier graph");
+  EXPECT_FALSE(fs::exists(dir.Path() / "g.svg"));
+}
+
 // A run stopped while dot draws ends dot too: by a request the run handles,
 // which it answers as ever, and by SIGKILL, which it cannot see. Nothing is
 // installed.

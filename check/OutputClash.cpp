@@ -37,11 +37,11 @@ struct tKnownFile {
   std::optional<tPlace> Place;
 };
 
-std::string Clash(const tDiskSource& mod, const std::vector<std::string>& outputs,
+std::string Clash(const tDiskSource& mod, const std::vector<tNamedOutput>& outputs,
                   const std::string& logPath) {
-  std::vector<std::string> files;
-  for (const std::string& output : outputs)
-    if (!output.empty() && output != "-") files.push_back(output);
+  std::vector<tNamedOutput> files;
+  for (const tNamedOutput& output : outputs)
+    if (!output.Path.empty() && output.Path != "-") files.push_back(output);
   if (files.empty()) return {};
   std::vector<tKnownFile> known;
   std::vector<std::string> inputs;
@@ -55,24 +55,22 @@ std::string Clash(const tDiskSource& mod, const std::vector<std::string>& output
   for (const std::string& path : inputs) known.push_back({mod.SystemPath(path), "the input", {}});
   known.push_back({logPath, "the run log", {}});
   for (tKnownFile& file : known) file.Place = PlaceOf(file.Path);
-  std::vector<tKnownFile> written;
-  for (const std::string& output : files) {
-    std::optional<tPlace> place = PlaceOf(output);
+  for (const tNamedOutput& output : files) {
+    std::optional<tPlace> place = PlaceOf(output.Path);
     if (!place) continue;  // in no folder there is: writing it will fail on its own
     for (const tKnownFile& file : known)
       if (file.Place == place)
-        return "cannot write '" + output + "': it is " + file.What + " '" + file.Path + "'";
-    for (const tKnownFile& other : written)
-      if (other.Place == place)
-        return "cannot write '" + output + "' and '" + other.Path + "': they are one file";
-    written.push_back({output, "", place});
+        return "cannot write " + output.What + " '" + output.Path + "': it is " + file.What + " '" +
+               file.Path + "'";
+    // Each later output is checked against this one too.
+    known.push_back({output.Path, output.What, place});
   }
   return {};
 }
 
 }  // namespace
 
-std::string OutputClash(const tDiskSource& mod, const std::vector<std::string>& outputs,
+std::string OutputClash(const tDiskSource& mod, const std::vector<tNamedOutput>& outputs,
                         const std::string& logPath) {
   // The looking leaves no trace in the error that the run's first failure
   // reports.

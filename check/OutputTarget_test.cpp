@@ -54,13 +54,8 @@ class TempDir : public test_support::TempDir {
 
 TEST(OutputTarget, ReplacesAFileOnlyOnceTheDocumentIsWhole) {
   TempDir dir;
-  std::vector<std::string> names = {"report.json"};
-#ifndef _WIN32
-  // A name as long as the system takes: the temporary one stays short. (A
-  // Windows path is limited to 260 characters as a whole.)
-  names.push_back(std::string(250, 'r'));
-#endif
-  for (const std::string& name : names) {
+  // A name as long as the system takes: the temporary one stays short.
+  for (const std::string& name : {std::string("report.json"), std::string(250, 'r')}) {
     SCOPED_TRACE(name.size());
     const fs::path file = dir.Path() / name;
     Write(file, "old");

@@ -70,17 +70,24 @@ void Print(const std::string& text) {
   Console::Out().Flush();
 }
 
+// Every file the run may write besides its log.
+std::vector<tNamedOutput> RunOutputs(const tOptions& options) {
+  std::vector<tNamedOutput> outputs = {{options.Output, "the output"},
+                                       {options.Graph, "the graph"}};
+  // A picture too large to draw leaves its DOT beside it: that file is
+  // written too.
+  if (options.Graph.ends_with(".svg"))
+    outputs.push_back({DotBeside(options.Graph), "the graph's DOT (written when it is not drawn)"});
+  return outputs;
+}
+
 int RunUnits(const tOptions& options) {
   StartSupportUnit();
   // The run log goes into the mod's folder.
   if (!options.Folder.empty()) StartDir = options.Folder;
   // Before the run log opens: a refused command line writes nothing.
-  // A picture too large to draw leaves its DOT beside it: that file is
-  // written too.
-  std::vector<std::string> outputs = {options.Output, options.Graph};
-  if (options.Graph.ends_with(".svg")) outputs.push_back(DotBeside(options.Graph));
-  std::string clash =
-      OutputClash(tDiskSource(options.Folder), outputs, LogFileNameFor(StartDir, ProgramInfo));
+  std::string clash = OutputClash(tDiskSource(options.Folder), RunOutputs(options),
+                                  LogFileNameFor(StartDir, ProgramInfo));
   if (!clash.empty()) return BadUsage(clash);
   try {
     tUnit logPrint(&StartLogPrint, &FinishLogPrint);

@@ -71,12 +71,16 @@ bool KeptIfOnDisk(FileHandle file) {
   return false;
 }
 
-std::string Utf8FromWide(const wchar_t* text, int length) {
-  int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+std::string NarrowFrom(const wchar_t* text, int length, UINT codePage) {
+  int size = ::WideCharToMultiByte(codePage, 0, text, length, nullptr, 0, nullptr, nullptr);
   if (size <= 0) return {};
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
-  return utf8;
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(codePage, 0, text, length, narrow.data(), size, nullptr, nullptr);
+  return narrow;
+}
+
+std::string Utf8FromWide(const wchar_t* text, int length) {
+  return NarrowFrom(text, length, CP_UTF8);
 }
 
 std::wstring WideFrom(const std::string& text, UINT codePage) {
@@ -304,24 +308,42 @@ constexpr DWORD kNotForFolders = 336;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// A path as the wide calls take it, beyond the usual length limit: in full,
+// marked "\\?\"; a device's ("\\.\NUL") stays as it is.
+std::wstring SystemName(const std::string& path) {
+  std::wstring wide = WideFrom(path, CP_ACP);
+  if (wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) return wide;
+  DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  DWORD length = size == 0 ? 0 : ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return wide;
+  full.resize(length);
+  if (full.starts_with(L"\\\\.\\")) return full;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+std::string LongName(const std::string& path) {
+  std::wstring wide = SystemName(path);
+  return NarrowFrom(wide.data(), static_cast<int>(wide.size()), CP_ACP);
+}
+
 // What a name leads to, links followed, opened only to be looked at (a
 // folder too); INVALID_HANDLE_VALUE when nothing is there.
 HANDLE OpenToLookAt(const std::string& path) {
-  return ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return ::CreateFileW(SystemName(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// The path of an open file as the system knows it, links followed, without
-// the "\\?\" that marks a path beyond the usual length limit.
+// The path of an open file as the system knows it, links followed, in the
+// long form of LongName; empty when it cannot be told.
 std::string FinalPath(HANDLE file) {
-  std::string path = GrowingText(
-      [&](char* buffer, DWORD size) {
-        return ::GetFinalPathNameByHandleA(file, buffer, size, FILE_NAME_NORMALIZED);
-      },
-      "");
-  if (path.starts_with("\\\\?\\UNC\\")) return "\\" + path.substr(7);
-  if (path.starts_with("\\\\?\\")) return path.substr(4);
-  return path;
+  DWORD size = ::GetFinalPathNameByHandleW(file, nullptr, 0, FILE_NAME_NORMALIZED);
+  std::wstring path(size, L'\0');
+  DWORD length =
+      size == 0 ? 0 : ::GetFinalPathNameByHandleW(file, path.data(), size, FILE_NAME_NORMALIZED);
+  if (length == 0 || length >= size) return {};
+  return NarrowFrom(path.data(), static_cast<int>(length), CP_ACP);
 }
 
 OutputPlace Replaced(std::string path) { return {OutputKind::Replaced, std::move(path)}; }
@@ -346,7 +368,7 @@ OutputPlace FindOutputPlace(const std::string& path) {
   if (file == INVALID_HANDLE_VALUE) {
     DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-      return Replaced(AbsolutePath(path));
+      return Replaced(LongName(path));
     return Failed(OutputPlace{});
   }
   DWORD type = ::GetFileType(file);
@@ -359,12 +381,12 @@ OutputPlace FindOutputPlace(const std::string& path) {
     lastOsError = kNotForFolders;
     return {};
   }
-  if (type == FILE_TYPE_DISK) return Replaced(final.empty() ? AbsolutePath(path) : final);
+  if (type == FILE_TYPE_DISK) return Replaced(final.empty() ? LongName(path) : final);
   // A device or a pipe: opened again, now to be written.
   OutputPlace place;
   place.Handle =
-      Opened(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr));
+      Opened(::CreateFileW(SystemName(path).c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
   if (place.Handle != kNoFile) place.Kind = OutputKind::InPlace;
   return place;
 }
@@ -374,14 +396,15 @@ FileHandle CreateTemporaryFile(const std::string& folder, const std::string& pre
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    path = folder;
-    if (!path.ends_with('\\') && !path.ends_with('/')) path += '\\';
+    path = LongName(folder);
+    if (!path.ends_with('\\')) path += '\\';
     path += prefix;
     for (int i = 0; i < 16; ++i) path += kLetters[random() % (sizeof kLetters - 1)];
     path += ".tmp";
     // Removable while open, so that a stopped run can take it away.
-    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = ::CreateFileW(SystemName(path).c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<FileHandle>(file);
     if (::GetLastError() != ERROR_FILE_EXISTS) break;
   }
@@ -396,24 +419,29 @@ bool InstallFile(FileHandle temporary, const std::string& temporaryPath,
   if (!flushed) Failed(false);
   ::CloseHandle(AsHandle(temporary));
   if (!flushed) return false;
-  DWORD attributes = ::GetFileAttributesA(target.c_str());
+  const std::wstring from = SystemName(temporaryPath), to = SystemName(target);
+  DWORD attributes = ::GetFileAttributesW(to.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
-    return ::MoveFileExA(temporaryPath.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0 ||
-           Failed(false);
+    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != 0 || Failed(false);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     lastOsError = ERROR_ALREADY_EXISTS;
     return false;
   }
   // The system's replacement keeps the replaced file's attributes and
   // security, as a file written afresh would not.
-  return ::ReplaceFileA(target.c_str(), temporaryPath.c_str(), nullptr,
+  return ::ReplaceFileW(to.c_str(), from.c_str(), nullptr,
                         REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                         nullptr) != 0 ||
          Failed(false);
 }
 
 bool RemoveFile(const char* path) {
-  return ::DeleteFileA(path) != 0 || Failed(false);
+  // Converted without allocating: a stop request calls this while the
+  // program's thread, which may hold the heap's lock, is held.
+  static constexpr int kMostChars = 32768;
+  wchar_t wide[kMostChars];
+  if (::MultiByteToWideChar(CP_ACP, 0, path, -1, wide, kMostChars) == 0) return Failed(false);
+  return ::DeleteFileW(wide) != 0 || Failed(false);
 }
 
 int32_t WriteOutput(FileHandle file, const char* bytes, std::size_t count) {

@@ -50,7 +50,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
   return entries;
 }
 
-#ifndef _WIN32
 std::vector<std::string> Entries(const fs::path& dir) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir))
@@ -65,6 +64,7 @@ void WrittenTo(const fs::path& file, const RunResult& run, const std::string& do
   EXPECT_EQ(run.Errors, "");
 }
 
+#ifndef _WIN32
 // The bytes of a file that another process writes, once they are as many as
 // expected or ten seconds have passed.
 std::string Awaited(const fs::path& file, std::size_t size) {
@@ -146,9 +146,6 @@ const OutputCase kOutputCases[] = {
        EXPECT_EQ(run.Output, document);
        EXPECT_FALSE(fs::exists(dir / "mod" / "-"));
      }},
-#ifndef _WIN32
-    // A Windows path, folder and name, is limited to 260 characters as a
-    // whole: no such name fits in any folder there.
     {"a name of 250 characters",
      [](const fs::path&) {
        return std::vector<std::string>{"-f", "json", "-o",
@@ -158,6 +155,7 @@ const OutputCase kOutputCases[] = {
        WrittenTo(dir / "out" / (std::string(245, 'n') + ".json"), run, document);
        EXPECT_EQ(Entries(dir / "out").size(), 1u);
      }},
+#ifndef _WIN32
     {"a link, which stays a link",
      [](const fs::path& dir) {
        WriteBytes(dir / "out" / "real.json", "an earlier document");
@@ -253,7 +251,7 @@ TEST_P(RefusedOutputs, AnOutputThatIsAFileOfTheRunIsBadUsage) {
   RunResult run = RunProgramWith(dir.Path() / "mod", args);
   EXPECT_EQ(run.ExitCode, 2);
   EXPECT_EQ(run.Output, "");
-  EXPECT_TRUE(run.Errors.starts_with("evcheck: cannot write '")) << run.Errors;
+  EXPECT_TRUE(run.Errors.starts_with("evcheck: cannot write the ")) << run.Errors;
   EXPECT_TRUE(run.Errors.ends_with("\nTry 'evcheck --help'.\n")) << run.Errors;
   EXPECT_EQ(Snapshot(dir.Path()), before);
 }

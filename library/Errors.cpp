@@ -62,7 +62,7 @@ EError& EError::Covering(const tTextRange& range) {
 }
 
 EError& EError::SetRaiseOptions(uint8_t options) {
-  LogOnRaise = (options & 1) != 0;
+  LogOnRaise = (options & kLogOnRaise) != 0;
   return *this;
 }
 

@@ -6,7 +6,7 @@
 // run log records it there) and throws it. The message comes from an entry of
 // a message list (library/Messages.h), so that it has its English twin:
 //
-//   Raise(EError::CreateFmt(kUnknownWord, {word, fileName, line}).SetRaiseOptions(1));
+//   Raise(EError::CreateFmt(kUnknownWord, {word, fileName, line}).SetRaiseOptions(kLogOnRaise));
 
 #include <cstdint>
 #include <exception>
@@ -55,6 +55,9 @@ class ESException : public std::exception {
   tTextRange Range;
 };
 
+// A raise option: the run log records the error when it is raised.
+inline constexpr uint8_t kLogOnRaise = 1;
+
 class EError : public ESException {
  public:
   // An empty message becomes the default text; LogOnRaise is cleared.
@@ -66,6 +69,7 @@ class EError : public ESException {
   static EError CreateFmt(const tMessage& text, std::initializer_list<FormatArg> args) {
     return CreateFmt(text, std::span<const FormatArg>(args.begin(), args.size()));
   }
+  // The raise options, a set of the flags below.
   EError& SetRaiseOptions(uint8_t options);
   // The script place the error is about, for a message whose position
   // argument is a ready text.

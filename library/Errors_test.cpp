@@ -57,7 +57,7 @@ TEST(Errors, OsErrorTextHasNoTrailingStop) {
 TEST(Errors, RaiseOptionsAndHandlerFlag) {
   EError plain = EError::Create("x");
   EXPECT_FALSE(plain.LogOnRaise);
-  EXPECT_TRUE(EError::Create("x").SetRaiseOptions(1).LogOnRaise);
+  EXPECT_TRUE(EError::Create("x").SetRaiseOptions(kLogOnRaise).LogOnRaise);
   EXPECT_FALSE(plain.RaisedInHandler);
   try {
     throw plain;
@@ -72,7 +72,7 @@ TEST(Errors, RaiseOptionsAndHandlerFlag) {
 TEST(Errors, RaiseNotifiesTheHookAndKeepsTheSite) {
   static int logged = 0;
   SetRaiseHook([](const ESException&) { ++logged; });
-  for (uint8_t options : {0, 1}) {
+  for (uint8_t options : {uint8_t{0}, kLogOnRaise}) {
     try {
       Raise(EError::CreateFmt("%s", {"z"}).SetRaiseOptions(options));
     } catch (const EError& error) {

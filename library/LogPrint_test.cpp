@@ -159,7 +159,7 @@ std::vector<std::string> LoggedMessages(const std::function<void()>& steps) {
   return messages;
 }
 
-void RaiseAndCatch(const char* message, uint8_t options = 1) {
+void RaiseAndCatch(const char* message, uint8_t options = kLogOnRaise) {
   try {
     Raise(EError::Create(message).SetRaiseOptions(options));
   } catch (const EError&) {

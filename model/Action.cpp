@@ -12,7 +12,7 @@ tAction::tAction(const tBlock& block) : Line(block.Line), Columns(block.Column, 
   if (!block.Compound())
     Raise(EError::CreateFmt(model_messages::kChoiceNotCompound, {block.FileName(), block.Line})
               .Covering(block.KeyRange())
-              .SetRaiseOptions(1));
+              .SetRaiseOptions(kLogOnRaise));
   // Room for exactly the commands, so that the list takes its memory once.
   const tBlockList& parts = *block.Children;
   Commands.Reserve(static_cast<int16_t>(std::count_if(
@@ -25,7 +25,7 @@ tAction::tAction(const tBlock& block) : Line(block.Line), Columns(block.Column, 
     } else {
       Raise(EError::CreateFmt(model_messages::kChoiceKey, {part.Key, part.FileName(), part.Line})
                 .Covering(part.KeyRange())
-                .SetRaiseOptions(1));
+                .SetRaiseOptions(kLogOnRaise));
     }
   }
 }
@@ -34,10 +34,10 @@ void tAction::TakeName(const tBlock& part) {
   if (!Name.empty())
     Raise(EError::CreateFmt(model_messages::kChoiceNameTwice, {part.FileName(), part.Line})
               .Covering(part.KeyRange())
-              .SetRaiseOptions(1));
+              .SetRaiseOptions(kLogOnRaise));
   if (part.Compound())
     Raise(EError::CreateFmt(model_messages::kChoiceNameCompound, {part.FileName(), part.Line})
               .Covering(part.ValueRange())
-              .SetRaiseOptions(1));
+              .SetRaiseOptions(kLogOnRaise));
   Name = part.Value;
 }

@@ -25,7 +25,7 @@ inline std::string WhereOf(const tBlock& block) {
   const std::string where = WhereOf(at);
   std::vector<FormatArg> all(args);
   all.emplace_back(where);
-  Raise(EError::CreateFmt(text, all).At(at.FileName(), at.Line).Covering(range).SetRaiseOptions(1));
+  Raise(EError::CreateFmt(text, all).At(at.FileName(), at.Line).Covering(range).SetRaiseOptions(kLogOnRaise));
 }
 [[noreturn]] inline void RaiseAtBlock(const tMessage& text, std::initializer_list<FormatArg> args,
                                       const tBlock& at) {

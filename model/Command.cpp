@@ -126,12 +126,12 @@ CommandTexts CollectParams(const tBlock& block) {
       Raise(EError::CreateFmt(model_messages::kCommandParamKey,
                               {param.Key, param.FileName(), param.Line})
                 .Covering(param.KeyRange())
-                .SetRaiseOptions(1));
+                .SetRaiseOptions(kLogOnRaise));
     if (!text->empty())
       Raise(EError::CreateFmt(model_messages::kCommandParamTwice,
                               {param.Key, param.FileName(), param.Line})
                 .Covering(param.KeyRange())
-                .SetRaiseOptions(1));
+                .SetRaiseOptions(kLogOnRaise));
     *text = {param.Value, &param};
   }
   return texts;
@@ -198,7 +198,7 @@ tCommand::tCommand(const tBlock& block) : Line(block.Line) {
   if (!block.Compound())
     Raise(EError::CreateFmt(model_messages::kCommandNotCompound, {block.FileName(), block.Line})
               .Covering(block.KeyRange())
-              .SetRaiseOptions(1));
+              .SetRaiseOptions(kLogOnRaise));
   CommandTexts texts = CollectParams(block);
   Kind = LookupCommandKind(texts.Type.Text, block,
                            texts.Type.empty() ? tBlockPart::KeyOf(block) : texts.Type.Part());

@@ -26,14 +26,14 @@ int32_t MonthNumber(std::string_view name) {
 // The messages about a part name the date block, not the part's own line;
 // their range is the part's.
 [[noreturn]] void RaiseAtDate(const tMessage& format, const tBlock& date, const tTextRange& range) {
-  Raise(EError::CreateFmt(format, {date.FileName(), date.Line}).Covering(range).SetRaiseOptions(1));
+  Raise(EError::CreateFmt(format, {date.FileName(), date.Line}).Covering(range).SetRaiseOptions(kLogOnRaise));
 }
 
 [[noreturn]] void RaiseAtDate(const tMessage& format, std::string_view text, const tBlock& date,
                               const tTextRange& range) {
   Raise(EError::CreateFmt(format, {text, date.FileName(), date.Line})
             .Covering(range)
-            .SetRaiseOptions(1));
+            .SetRaiseOptions(kLogOnRaise));
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ tDate::tDate(const tBlock& block) {
     } else {
       Raise(EError::CreateFmt(model_messages::kDateKey, {part.Key, part.FileName(), part.Line})
                 .Covering(part.KeyRange())
-                .SetRaiseOptions(1));
+                .SetRaiseOptions(kLogOnRaise));
     }
   }
 }

@@ -47,7 +47,7 @@ int32_t ReadEventNumber(const tBlock& part) {
   if (!TryScriptInt(part.Value, value))
     Raise(EError::CreateFmt(model_messages::kEventNumber, {part.Value, part.FileName(), part.Line})
               .Covering(part.ValueOrKeyRange())
-              .SetRaiseOptions(1));
+              .SetRaiseOptions(kLogOnRaise));
   return value;
 }
 
@@ -57,14 +57,14 @@ uint8_t ReadYesNo(const tBlock& part) {
     Raise(EError::CreateFmt(model_messages::kEventYesNo,
                             {LowerCase866(part.Value), part.FileName(), part.Line})
               .Covering(part.ValueOrKeyRange())
-              .SetRaiseOptions(1));
+              .SetRaiseOptions(kLogOnRaise));
   return code;
 }
 
 [[noreturn]] void RaiseRepeated(const tBlock& part) {
   Raise(EError::CreateFmt(model_messages::kEventRepeated, {part.Key, part.FileName(), part.Line})
             .Covering(part.KeyRange())
-            .SetRaiseOptions(1));
+            .SetRaiseOptions(kLogOnRaise));
 }
 
 // The parameters below may not be given twice. 0 and an empty text count as
@@ -109,11 +109,11 @@ tEvent::tEvent(const tBlock& block)
   if (block.Key != "event")
     Raise(EError::CreateFmt(model_messages::kNotAnEvent, {block.FileName(), block.Line})
               .Covering(block.KeyRange())
-              .SetRaiseOptions(1));
+              .SetRaiseOptions(kLogOnRaise));
   if (!block.Compound())
     Raise(EError::CreateFmt(model_messages::kEventNotCompound, {block.FileName(), block.Line})
               .Covering(block.KeyRange())
-              .SetRaiseOptions(1));
+              .SetRaiseOptions(kLogOnRaise));
   for (const tBlock& part : *block.Children) Take(part);
 }
 

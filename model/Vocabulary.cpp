@@ -79,7 +79,7 @@ constexpr tKeywordTable kCommands(kCommandWords);
 // block it is about, which is formatted only when the message is raised.
 [[noreturn]] void RaiseUnknown(const tMessage& text, std::string_view word,
                                std::string_view where) {
-  Raise(EError::CreateFmt(text, {word, where}).SetRaiseOptions(1));
+  Raise(EError::CreateFmt(text, {word, where}).SetRaiseOptions(kLogOnRaise));
 }
 // The message names the block's position; the range is the word's.
 struct tWordAt {

@@ -64,7 +64,7 @@ void ReadTextLine(const std::string& raw, tStrings& textKeys, tCountryCollection
   if (keyEnd == std::string_view::npos)
     Raise(EError::CreateFmt(reference_messages::kTextLineWithoutSemicolon, {raw})
               .At(fileName, number)
-              .SetRaiseOptions(1));
+              .SetRaiseOptions(kLogOnRaise));
   std::string_view key = line.substr(0, keyEnd);
   textKeys.Add(key);
   // Every tag is three characters long: longer keys, the bulk of a large
@@ -76,7 +76,7 @@ void ReadTextLine(const std::string& raw, tStrings& textKeys, tCountryCollection
   if (nameEnd == std::string_view::npos)
     Raise(EError::CreateFmt(reference_messages::kTextLineWithOneSemicolon, {raw})
               .At(fileName, number)
-              .SetRaiseOptions(1));
+              .SetRaiseOptions(kLogOnRaise));
   countries.ItemAt(index)->DisplayName = rest.substr(0, nameEnd);  // a later line replaces it
 }
 

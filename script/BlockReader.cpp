@@ -148,5 +148,5 @@ void tFileParser::Unexpected(const tMessage& expectation) const {
   Raise(EError::CreateFmt(expectation, {FileName(), lineNo_, curKind_})
             .Covering(
                 tTextRange::OnLine(lineNo_, CurColumn(), std::max<std::size_t>(curText_.size(), 1)))
-            .SetRaiseOptions(1));
+            .SetRaiseOptions(kLogOnRaise));
 }

@@ -174,7 +174,7 @@ void tFileParser::Tokenize() {
       pending_ = {};
       Raise(EError::CreateFmt(script_messages::kUnclosedString, {FileName(), lineNo_})
                 .Covering(tTextRange::OnLine(lineNo_, ColumnOf(quote), 1))
-                .SetRaiseOptions(1));
+                .SetRaiseOptions(kLogOnRaise));
     }
   }
   endPending_ = !MoreLines();

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "check/Reachability.h"
-#include "library/ScriptValues.h"
 #include "model/TriggerWalk.h"
+#include "script/ScriptValues.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "library/ScriptValues.h"
+#include "script/ScriptValues.h"
 
 namespace {
 

@@ -10,24 +10,6 @@ constexpr char32_t kCp1251High[128] = {
     0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
     0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
 
-struct CaseTables {
-  unsigned char upper[256];
-  unsigned char lower[256];
-  constexpr CaseTables() : upper(), lower() {
-    for (int c = 0; c < 256; ++c) upper[c] = lower[c] = static_cast<unsigned char>(c);
-    auto pair = [this](int capital, int small) {
-      lower[capital] = static_cast<unsigned char>(small);
-      upper[small] = static_cast<unsigned char>(capital);
-    };
-    for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
-    for (int c = 0x80; c <= 0x8F; ++c) pair(c, c + 0x20);
-    for (int c = 0x90; c <= 0x9F; ++c) pair(c, c + 0x50);
-    pair(0xF0, 0xF1);
-  }
-};
-
-constexpr CaseTables kCase;
-
 // Each byte replaced by its entry in table (256 entries).
 template <class Table>
 std::string MapBytes(std::string_view text, const Table& table) {
@@ -103,7 +85,11 @@ std::string Cp1251ToCp866(std::string_view cp1251) {
   return MapBytes(cp1251, kTable);
 }
 
-unsigned char UpperChar866(unsigned char c) { return kCase.upper[c]; }
-unsigned char LowerChar866(unsigned char c) { return kCase.lower[c]; }
-std::string UpperCase866(std::string_view text) { return MapBytes(text, kCase.upper); }
-std::string LowerCase866(std::string_view text) { return MapBytes(text, kCase.lower); }
+unsigned char UpperChar866(unsigned char c) {
+  return static_cast<unsigned char>(kCase866.Upper[c]);
+}
+unsigned char LowerChar866(unsigned char c) {
+  return static_cast<unsigned char>(kCase866.Lower[c]);
+}
+std::string UpperCase866(std::string_view text) { return MapBytes(text, kCase866.Upper); }
+std::string LowerCase866(std::string_view text) { return MapBytes(text, kCase866.Lower); }

@@ -63,6 +63,28 @@ char32_t Cp1251ToUnicode(unsigned char byte);
 // 866, byte by byte; "?" where 866 has no equivalent.
 std::string Cp1251ToCp866(std::string_view cp1251);
 
+// The system's case tables, the one place that says which bytes are letters
+// of which case: the ASCII letters and the Russian letters of code page 866.
+// Each holds, for every byte, its capital or its small letter (the byte
+// itself when it is none). Loops that change case byte by byte read them
+// directly, where a call per byte would cost more than the work.
+struct tCaseTables {
+  std::array<char, 256> Upper;
+  std::array<char, 256> Lower;
+  constexpr tCaseTables() : Upper(), Lower() {
+    for (int c = 0; c < 256; ++c) Upper[c] = Lower[c] = static_cast<char>(c);
+    auto pair = [this](int capital, int small) {
+      Lower[capital] = static_cast<char>(small);
+      Upper[small] = static_cast<char>(capital);
+    };
+    for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
+    for (int c = 0x80; c <= 0x8F; ++c) pair(c, c + 0x20);
+    for (int c = 0x90; c <= 0x9F; ++c) pair(c, c + 0x50);
+    pair(0xF0, 0xF1);
+  }
+};
+inline constexpr tCaseTables kCase866;
+
 unsigned char UpperChar866(unsigned char c);
 unsigned char LowerChar866(unsigned char c);
 std::string UpperCase866(std::string_view text);

@@ -6,8 +6,8 @@
 
 #include "library/Errors.h"
 #include "library/Messages.h"
-#include "library/ScriptValues.h"
 #include "script/Block.h"
+#include "script/ScriptValues.h"
 
 // The position suffix of a message about the block. Builders make it only
 // when they raise: formatting every block's position would cost more than

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "library/ScriptValues.h"
 #include "model/ModelTestSupport.h"
+#include "script/ScriptValues.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
-#include "library/ScriptValues.h"
 #include "model/KeywordTable.h"
 #include "model/ModelMessages.h"
+#include "script/ScriptValues.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "library/ScriptValues.h"
 #include "model/ModelTestSupport.h"
+#include "script/ScriptValues.h"
 
 namespace {
 

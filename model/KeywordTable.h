@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "script/LowerCase.h"
+#include "library/Cp866.h"
 
 template <std::size_t N>
 class tKeywordTable {
@@ -34,7 +34,7 @@ class tKeywordTable {
   int Find(std::string_view word) const { return FindThrough(kAsWritten.data(), word); }
   // The code of word lower-cased, or -1.
   int FindLowerCased(std::string_view word) const {
-    return FindThrough(LowerCaseTable().data(), word);
+    return FindThrough(kCase866.Lower.data(), word);
   }
 
  private:

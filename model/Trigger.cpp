@@ -5,10 +5,10 @@
 
 #include "library/Cp866.h"
 #include "library/Errors.h"
-#include "library/ScriptValues.h"
 #include "model/BlockWhere.h"
 #include "model/ModelMessages.h"
 #include "model/SmallStack.h"
+#include "script/ScriptValues.h"
 
 namespace {
 

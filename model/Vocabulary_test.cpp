@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "library/ScriptValues.h"
 #include "model/ModelTestSupport.h"
+#include "script/ScriptValues.h"
 
 namespace {
 

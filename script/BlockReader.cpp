@@ -6,9 +6,9 @@
 #include <cstring>
 #include <span>
 
+#include "library/Cp866.h"
 #include "library/Errors.h"
 #include "script/FileParser.h"
-#include "script/LowerCase.h"
 #include "script/ScriptMessages.h"
 
 namespace {
@@ -53,7 +53,7 @@ bool IsLowerAscii(std::string_view word, const char* readable) {
 // word's line, and a key's bytes are read by nothing but the key.
 std::string_view LowerInPlace(std::string_view word, std::span<char> text) {
   if (IsLowerAscii(word, text.data() + text.size())) return word;
-  const std::array<char, 256>& lower = LowerCaseTable();
+  const std::array<char, 256>& lower = kCase866.Lower;
   char* at = text.data() + (word.data() - text.data());
   for (char* c = at; c < at + word.size(); ++c) *c = lower[static_cast<unsigned char>(*c)];
   return {at, word.size()};

@@ -1,7 +1,7 @@
 // An event that is neither of a country nor of a province, and not random:
 // only a trigger command can fire it.
 #include "check/rules/Sections.h"
-#include "library/ScriptValues.h"
+#include "script/ScriptValues.h"
 
 namespace {
 

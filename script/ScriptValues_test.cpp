@@ -1,4 +1,4 @@
-#include "library/ScriptValues.h"
+#include "script/ScriptValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "library/ScriptValues.h"
+#include "script/ScriptValues.h"
 
 #include "library/Cp866.h"
 #include "library/Format.h"

@@ -1,4 +1,6 @@
 #pragma once
+// A choice of an event, built from its block: the text key and the commands
+// it owns.
 
 #include <cstdint>
 

@@ -1,4 +1,6 @@
 #pragma once
+// Raising a model builder's error at a block: the position suffix of its
+// message and the file and line the error keeps.
 
 #include <initializer_list>
 #include <string>

@@ -1,4 +1,6 @@
 #pragma once
+// A command of a choice, built from its block: its kind and the typed
+// fields of its parameters.
 
 #include <cstdint>
 

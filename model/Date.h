@@ -1,4 +1,5 @@
 #pragma once
+// A date of an event ("date", "deathdate"), built from its block.
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,6 @@
 #pragma once
+// An event, built from a top-level block of an event file: its parameters,
+// the trigger tree, the date and the choices it owns, and where it was read.
 
 #include <array>
 #include <cstdint>

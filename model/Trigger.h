@@ -1,4 +1,6 @@
 #pragma once
+// The trigger condition tree of an event, built from its block: each node
+// owns its sub-conditions.
 
 #include <cstdint>
 

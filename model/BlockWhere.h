@@ -27,7 +27,10 @@ inline std::string WhereOf(const tBlock& block) {
   const std::string where = WhereOf(at);
   std::vector<FormatArg> all(args);
   all.emplace_back(where);
-  Raise(EError::CreateFmt(text, all).At(at.FileName(), at.Line).Covering(range).SetRaiseOptions(kLogOnRaise));
+  Raise(EError::CreateFmt(text, all)
+            .At(at.FileName(), at.Line)
+            .Covering(range)
+            .SetRaiseOptions(kLogOnRaise));
 }
 [[noreturn]] inline void RaiseAtBlock(const tMessage& text, std::initializer_list<FormatArg> args,
                                       const tBlock& at) {

@@ -26,7 +26,9 @@ int32_t MonthNumber(std::string_view name) {
 // The messages about a part name the date block, not the part's own line;
 // their range is the part's.
 [[noreturn]] void RaiseAtDate(const tMessage& format, const tBlock& date, const tTextRange& range) {
-  Raise(EError::CreateFmt(format, {date.FileName(), date.Line}).Covering(range).SetRaiseOptions(kLogOnRaise));
+  Raise(EError::CreateFmt(format, {date.FileName(), date.Line})
+            .Covering(range)
+            .SetRaiseOptions(kLogOnRaise));
 }
 
 [[noreturn]] void RaiseAtDate(const tMessage& format, std::string_view text, const tBlock& date,

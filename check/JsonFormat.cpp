@@ -1,47 +1,63 @@
-#include <nlohmann/json.hpp>
-
+#include "check/JsonStream.h"
 #include "check/MachineFormats.h"
 
 namespace {
 
-using tJson = nlohmann::ordered_json;
+// The findings come between what is known at the start and what is known
+// only at the end: the counts and whether the run was complete.
+class tJsonWriter : public tFindingWriter {
+ public:
+  tJsonWriter(Console& console, const tRunFacts& facts, const tTextRendering& rendering)
+      : json_(console), rendering_(rendering), keptGoing_(facts.KeptGoing) {
+    json_.BeginObject();
+    json_.Key("tool").Value({{"name", "evcheck"}, {"version", facts.Version}});
+    json_.Key("folder").Value(facts.Folder);
+    json_.Key("language").Value(rendering.Language() == tLanguage::Ru ? "ru" : "en");
+    json_.Key("findings").BeginArray();
+  }
 
-tJson FindingObject(const tFinding& finding) {
-  tJson object = {{"id", finding.Rule->Text->Id},
-                  {"name", finding.Rule->Text->Name},
-                  {"severity", SeverityName(finding.Rule->Severity)},
-                  {"file", finding.File.empty() ? tJson(nullptr) : tJson(finding.File)},
-                  {"line", finding.Line > 0 ? tJson(finding.Line) : tJson(nullptr)}};
-  const bool columns = finding.Line > 0 && finding.Column > 0;
-  object["column"] = columns ? tJson(finding.Column) : tJson(nullptr);
-  object["end_line"] = columns ? tJson(finding.EndLine) : tJson(nullptr);
-  object["end_column"] = columns ? tJson(finding.EndColumn) : tJson(nullptr);
-  if (finding.Event) object["event"] = *finding.Event;
-  object["detail"] = finding.Detail;
-  object["message"] = finding.Message;
-  return object;
-}
+  void Finding(const tFinding& finding) override {
+    tJson object = {
+        {"id", finding.Rule->Text->Id},
+        {"name", finding.Rule->Text->Name},
+        {"severity", SeverityName(finding.Rule->Severity)},
+        {"file", finding.File.empty() ? tJson(nullptr) : tJson(rendering_.Script(finding.File))},
+        {"line", finding.Line > 0 ? tJson(finding.Line) : tJson(nullptr)}};
+    const bool columns = finding.Line > 0 && finding.Column > 0;
+    object["column"] = columns ? tJson(finding.Column) : tJson(nullptr);
+    object["end_line"] = columns ? tJson(finding.EndLine) : tJson(nullptr);
+    object["end_column"] = columns ? tJson(finding.EndColumn) : tJson(nullptr);
+    if (finding.Event) object["event"] = *finding.Event;
+    object["detail"] = finding.Detail;
+    object["message"] = finding.Message;
+    json_.Value(object);
+  }
+
+  void End(const tCounts& counts, bool completed) override {
+    json_.End();
+    tJson countsObject = {{"tags", counts.Tags},
+                          {"textKeys", counts.TextKeys},
+                          {"events", counts.Events},
+                          {"eventErrors", counts.EventErrors},
+                          {"canHappen", counts.CanHappen}};
+    if (keptGoing_) {
+      countsObject["filesSkipped"] = counts.FilesSkipped;
+      countsObject["filesCutShort"] = counts.FilesCutShort;
+    }
+    json_.Key("counts").Value(countsObject);
+    json_.Key("completed").Value(completed);
+    json_.End();
+  }
+
+ private:
+  tJsonStream json_;
+  const tTextRendering& rendering_;
+  bool keptGoing_;
+};
 
 }  // namespace
 
-std::string JsonDocument(const tFindingList& list, const tRunFacts& facts) {
-  const tCounts& counts = list.Counts();
-  tJson findings = tJson::array();
-  for (const tFinding& finding : list.Findings()) findings.push_back(FindingObject(finding));
-  tJson countsObject = {{"tags", counts.Tags},
-                        {"textKeys", counts.TextKeys},
-                        {"events", counts.Events},
-                        {"eventErrors", counts.EventErrors},
-                        {"canHappen", counts.CanHappen}};
-  if (facts.KeptGoing) {
-    countsObject["filesSkipped"] = counts.FilesSkipped;
-    countsObject["filesCutShort"] = counts.FilesCutShort;
-  }
-  tJson document = {{"tool", {{"name", "evcheck"}, {"version", facts.Version}}},
-                    {"folder", facts.Folder},
-                    {"language", list.Rendering().Language() == tLanguage::Ru ? "ru" : "en"},
-                    {"counts", std::move(countsObject)},
-                    {"findings", std::move(findings)},
-                    {"completed", list.Completed()}};
-  return document.dump(2, ' ', false, tJson::error_handler_t::replace) + "\n";
+std::unique_ptr<tFindingWriter> JsonWriter(Console& console, const tRunFacts& facts,
+                                           const tTextRendering& rendering) {
+  return std::make_unique<tJsonWriter>(console, facts, rendering);
 }

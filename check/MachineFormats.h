@@ -1,23 +1,29 @@
 #pragma once
-// The formats for editors, scripts and code-scanning tools, written from the
-// findings of a whole run.
+// The formats for editors, scripts and code-scanning tools, each a writer
+// that writes its document to a console as the findings come. A writer
+// writes what comes before the findings when it is made, and the rest once
+// the findings are done; the console must outlive it.
 
+#include <memory>
 #include <string>
 
-#include "check/FindingList.h"
+#include "check/FindingStream.h"
+#include "library/Console.h"
 
 // What a document says about the run besides its findings.
 struct tRunFacts {
-  std::string Version;  // "1.0.0.1"
-  std::string Folder;   // the mod folder, absolute, UTF-8
+  std::string Version;     // "1.0.0.1"
+  std::string Folder;      // the mod folder, absolute, UTF-8
   bool KeptGoing = false;  // faulty event files were findings, the run went on
 };
 
 // One line a finding, as compilers write them: "FILE:LINE:COLUMN: error|warning:
 // MESSAGE [ID]"; "FILE:LINE:" when the column is not known, "FILE:" when
 // the line is not, and "evcheck:" for a finding about no file.
-std::string GccDocument(const tFindingList& list);
-// One JSON object; its schema is docs/evcheck.schema.json.
-std::string JsonDocument(const tFindingList& list, const tRunFacts& facts);
+std::unique_ptr<tFindingWriter> GccWriter(Console& console);
+// One JSON object; its schema is docs/evcheck.schema.json. File names are
+// decoded as the rendering decodes script text.
+std::unique_ptr<tFindingWriter> JsonWriter(Console& console, const tRunFacts& facts,
+                                           const tTextRendering& rendering);
 // A SARIF 2.1.0 log of one run.
-std::string SarifDocument(const tFindingList& list, const tRunFacts& facts);
+std::unique_ptr<tFindingWriter> SarifWriter(Console& console, const tRunFacts& facts);

@@ -1,18 +1,17 @@
 #include "check/Program.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "check/EventGraph.h"
-#include "check/FindingList.h"
+#include "check/FindingStream.h"
 #include "check/GraphDrawing.h"
 #include "check/MachineFormats.h"
 #include "check/OutputTarget.h"
 #include "check/ReportPrinter.h"
 #include "check/Run.h"
 #include "check/TextReport.h"
-#include "library/FileInfo.h"
-#include "library/Platform.h"
 
 namespace {
 
@@ -20,11 +19,9 @@ void Complain(const std::string& problem) {
   std::fputs(("evcheck: " + problem + "\n").c_str(), stderr);
 }
 
-std::string VersionNumber() {
-  TFileVersionInfo info = ReadProgramInfo(platform::ModuleFileName());
-  return std::to_string(info.Major) + "." + std::to_string(info.Minor) + "." +
-         std::to_string(info.Release) + "." + std::to_string(info.Build);
-}
+// The version the program was built as, whatever the program file carries
+// or whether it can be read at all.
+constexpr const char* kVersion = EVCHECK_VERSION;
 
 // The run with the findings told to a report in the style asked for.
 int RunReport(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
@@ -36,26 +33,26 @@ int RunReport(const tModSource& source, const tOptions& options, const tTextRend
   return RunChecker(source, report, run);
 }
 
-// The run with the findings gathered, then written as one document.
-int RunDocument(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
-                Console& console, const tRunOptions& run) {
-  tFindingList list(rendering);
-  int code = RunChecker(source, list, run);
-  const tRunFacts facts{VersionNumber(),
-                        DecodeScriptText(rendering.ModFolder(), tScriptEncoding::Utf8),
+std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
+                                               const tTextRendering& rendering, Console& console) {
+  const tRunFacts facts{kVersion, DecodeScriptText(rendering.ModFolder(), tScriptEncoding::Utf8),
                         options.KeepGoing};
   switch (options.Format) {
     case tOutputFormat::Gcc:
-      console.Write(GccDocument(list));
-      break;
+      return GccWriter(console);
     case tOutputFormat::Json:
-      console.Write(JsonDocument(list, facts));
-      break;
+      return JsonWriter(console, facts, rendering);
     default:
-      console.Write(SarifDocument(list, facts));
-      break;
+      return SarifWriter(console, facts);
   }
-  return code;
+}
+
+// The run with the findings written as they come, as one document.
+int RunDocument(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
+                Console& console, const tRunOptions& run) {
+  std::unique_ptr<tFindingWriter> writer = DocumentWriter(options, rendering, console);
+  tFindingStream findings(rendering, *writer);
+  return RunChecker(source, findings, run);
 }
 
 // The format asked for, and the graph when asked for and the run got
@@ -88,7 +85,7 @@ int RunFormat(const tOptions& options, Console& console) {
 }  // namespace
 
 std::string VersionText() {
-  return "evcheck " + VersionNumber();
+  return std::string("evcheck ") + kVersion;
 }
 
 int RunAsAsked(const tOptions& options, Console& standardOutput) {

@@ -6,7 +6,7 @@
 #include "check/CommandLine.h"
 #include "library/Console.h"
 
-// "evcheck 1.0.0.1": the version the program file carries.
+// "evcheck 1.0.0.1": the version the program was built as.
 std::string VersionText();
 
 // Runs the check of the mod in options.Folder (a full name; empty for the

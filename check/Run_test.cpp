@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "check/FindingList.h"
+#include "check/FindingStream.h"
 #include "check/ReportPrinter.h"
 #include "library/Console.h"
 #include "library/Platform.h"
@@ -88,17 +88,32 @@ struct tListOutcome {
   }
 };
 
+// The outcome as the machine formats are told it.
+class tOutcomeWriter : public tFindingWriter {
+ public:
+  explicit tOutcomeWriter(tListOutcome& outcome) : outcome_(outcome) {}
+  void Finding(const tFinding& finding) override {
+    outcome_.Findings.push_back(finding.File + ":" + std::to_string(finding.Line) + " " +
+                                finding.Message);
+  }
+  void End(const tCounts& counts, bool completed) override {
+    outcome_.Counts = counts;
+    outcome_.Completed = completed;
+  }
+
+ private:
+  tListOutcome& outcome_;
+};
+
 tListOutcome ListOf(const tModSource& source, tFilePolicy policy, tFileResults* results = nullptr) {
   const tTextRendering rendering(tLanguage::En, tScriptEncoding::Cp1252);
-  tFindingList list(rendering);
+  tListOutcome outcome{};
+  tOutcomeWriter writer(outcome);
+  tFindingStream stream(rendering, writer);
   tRunOptions options;
   options.FilePolicy = policy;
   options.Files = results;
-  const int code = RunChecker(source, list, options);
-  tListOutcome outcome{code, list.Completed(), list.Counts(), {}};
-  for (const tFinding& finding : list.Findings())
-    outcome.Findings.push_back(finding.File + ":" + std::to_string(finding.Line) + " " +
-                               finding.Message);
+  outcome.Code = RunChecker(source, stream, options);
   return outcome;
 }
 

@@ -1,11 +1,9 @@
 #include <cctype>
-#include <nlohmann/json.hpp>
 
+#include "check/JsonStream.h"
 #include "check/MachineFormats.h"
 
 namespace {
-
-using tJson = nlohmann::ordered_json;
 
 // The base the locations are relative to: the mod folder.
 constexpr const char* kBase = "MODROOT";
@@ -63,23 +61,40 @@ tJson ResultObject(const tFinding& finding) {
   return result;
 }
 
+// A log of one run: the tool and its rules first, then the results as they
+// come, and the invocation, which tells whether the run was complete, last.
+class tSarifWriter : public tFindingWriter {
+ public:
+  tSarifWriter(Console& console, const tRunFacts& facts) : json_(console) {
+    tJson rules = tJson::array();
+    for (const tRule& rule : Rules()) rules.push_back(RuleObject(rule));
+    json_.BeginObject();
+    json_.Key("$schema").Value("https://json.schemastore.org/sarif-2.1.0.json");
+    json_.Key("version").Value("2.1.0");
+    json_.Key("runs").BeginArray().BeginObject();
+    json_.Key("tool").Value(
+        {{"driver",
+          {{"name", "evcheck"},
+           {"version", facts.Version},
+           {"semanticVersion", facts.Version.substr(0, facts.Version.rfind('.'))},
+           {"rules", std::move(rules)}}}});
+    json_.Key("results").BeginArray();
+  }
+
+  void Finding(const tFinding& finding) override { json_.Value(ResultObject(finding)); }
+
+  void End(const tCounts&, bool completed) override {
+    json_.End();
+    json_.Key("invocations").Value(tJson::array({{{"executionSuccessful", completed}}}));
+    json_.End().End().End();
+  }
+
+ private:
+  tJsonStream json_;
+};
+
 }  // namespace
 
-std::string SarifDocument(const tFindingList& list, const tRunFacts& facts) {
-  tJson rules = tJson::array();
-  for (const tRule& rule : Rules()) rules.push_back(RuleObject(rule));
-  tJson results = tJson::array();
-  for (const tFinding& finding : list.Findings()) results.push_back(ResultObject(finding));
-  tJson run = {{"tool",
-                {{"driver",
-                  {{"name", "evcheck"},
-                   {"version", facts.Version},
-                   {"semanticVersion", facts.Version.substr(0, facts.Version.rfind('.'))},
-                   {"rules", std::move(rules)}}}}},
-               {"invocations", tJson::array({{{"executionSuccessful", list.Completed()}}})},
-               {"results", std::move(results)}};
-  tJson log = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
-               {"version", "2.1.0"},
-               {"runs", tJson::array({std::move(run)})}};
-  return log.dump(2, ' ', false, tJson::error_handler_t::replace) + "\n";
+std::unique_ptr<tFindingWriter> SarifWriter(Console& console, const tRunFacts& facts) {
+  return std::make_unique<tSarifWriter>(console, facts);
 }

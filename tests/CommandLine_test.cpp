@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -99,13 +98,14 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_NE(run.Output.find("--format=FORMAT"), std::string::npos);
     EXPECT_EQ(run.Errors, "");
   }
-  for (const char* version : {"-V", "--version"}) {
-    RunResult run = RunProgramWith(dir.Path(), {version});
-    EXPECT_EQ(run.ExitCode, 0);
-    EXPECT_TRUE(
-        std::regex_match(run.Output, std::regex("evcheck [0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+\n")))
-        << run.Output;
-  }
+  // The version is the build's, also for a program file that carries no
+  // version information (or cannot be read).
+  for (const char* program : {EVCHECK_BINARY, EVCHECK_UNVERSIONED_BINARY})
+    for (const char* version : {"-V", "--version"}) {
+      RunResult run = RunProgramWith(dir.Path(), {version}, program);
+      EXPECT_EQ(run.ExitCode, 0);
+      EXPECT_EQ(run.Output, "evcheck " EVCHECK_VERSION "\n") << program;
+    }
   EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 

@@ -92,6 +92,9 @@ TEST(Formats, JsonOfTheExampleModIsValidAndHoldsTheReportsFigures) {
     EXPECT_EQ(run.ExitCode, 0);
     EXPECT_EQ(Validate(run.Output, kSource / "docs" / "evcheck.schema.json"), "") << language;
     EXPECT_EQ(Query(run.Output, "doc['completed']"), "True\n");
+    // Written as the run goes: what is known only at the end comes last.
+    EXPECT_EQ(Query(run.Output, "list(doc)"),
+              "['tool', 'folder', 'language', 'findings', 'counts', 'completed']\n");
     EXPECT_EQ(Query(run.Output, "list(doc['counts'].values())"), "[6, 27, 10, 2, 6]\n");
     // One finding a gcc line.
     const std::string gcc = ReadBytes(kSource / "tests" / "formats" / "example.gcc");
@@ -113,6 +116,7 @@ TEST(Formats, SarifOfTheExampleModIsValidSarif) {
   RunResult run = RunProgramWith(dir.Path(), {"--format=sarif", "--lang=en"});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(Validate(run.Output, kSarifSchema), "");
+  EXPECT_EQ(Query(run.Output, "list(doc['runs'][0])"), "['tool', 'results', 'invocations']\n");
   // Every rule of the catalog is described; every result names one by id and index.
   EXPECT_EQ(Query(run.Output,
                   "all(r['ruleId'] == doc['runs'][0]['tool']['driver']['rules'][r['ruleIndex']]"
@@ -125,6 +129,25 @@ TEST(Formats, SarifOfTheExampleModIsValidSarif) {
                   "for r in doc['runs'][0]['results'] if r['ruleId'] == 'EVC132' "
                   "for l in r['locations']]"),
             "[('error', 'Events/baltic.txt', 'MODROOT', 42, '\"eurasia\" is not a continent.')]\n");
+}
+
+// Control characters of script text, C0 and C1 alike, are kept in JSON as
+// escapes, never as the bytes a terminal would obey.
+TEST(Formats, JsonEscapesTheControlCharactersOfScriptText) {
+  TempDir dir;
+  WriteBytes(dir.Path() / "country.csv", "SWE;\r\n");
+  WriteBytes(dir.Path() / "text.csv", "SWE;Sweden;\r\nEVT;text\r\n");
+  WriteBytes(dir.Path() / "Events" / "a.txt",
+             "event = {\r\n  id = 1\r\n  random = yes\r\n  name = EVT\r\n"
+             "  desc = k\xC2\x9B\x1b\xC2\x80|\xC2\xA0\r\n}\r\n");
+  RunResult run = RunProgramWith(dir.Path(), {"-f", "json", "--encoding=utf-8"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_NE(run.Output.find("\"detail\": \"k\\u009b\\u001b\\u0080|\xC2\xA0\""), std::string::npos)
+      << run.Output;
+  EXPECT_EQ(run.Output.find("\xC2\x9B"), std::string::npos);
+  if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
+  EXPECT_EQ(Query(run.Output, "[f['detail'] == 'k\\x9b\\x1b\\x80|\\xa0' for f in doc['findings']]"),
+            "[True]\n");
 }
 
 // A run ended by a syntax error still writes a whole document, with that

@@ -187,15 +187,26 @@ fs::path ModWithControls(const fs::path& dir) {
   return dir;
 }
 
-// The mod with an event file whose name and text hold a C1 control, the
-// CSI U+009B, as UTF-8 (C2 9B), and a faulty value; the text holds a
-// missing text key with the same control.
-fs::path ModWithC1Controls(const fs::path& dir) {
+// The mod with one more event file, of the given name, which holds a faulty
+// event and one whose description is a text key that text.csv lacks.
+fs::path ModWithFile(const fs::path& dir, const std::string& name, const std::string& key) {
   Mod(dir);
-  WriteBytes(dir / "Events" / "c\xC2\x9B" "2J.txt",
+  WriteBytes(dir / "Events" / name,
              "event = {\r\n  id = 9\r\n  random = x\r\n}\r\n"
-             "event = {\r\n  id = 10\r\n  random = yes\r\n  desc = k\xC2\x9B" "2J\r\n}\r\n");
+             "event = {\r\n  id = 10\r\n  random = yes\r\n  name = EVT\r\n  desc = " +
+                 key + "\r\n}\r\n");
   return dir;
+}
+
+// A C1 control, the CSI U+009B, as UTF-8, in a file name and a text key.
+const std::string kCsi = "\xC2\x9B";
+fs::path ModWithC1Controls(const fs::path& dir) {
+  return ModWithFile(dir, "c" + kCsi + "2J.txt", "k" + kCsi + "2J");
+}
+
+// A file name and a text key that are no UTF-8 (code page 1251 "щ").
+fs::path ModWithAnsiName(const fs::path& dir) {
+  return ModWithFile(dir, "b\xF9.txt", "k\xF9");
 }
 
 void ExpectNoC1Controls(const std::string& utf8) {
@@ -333,8 +344,24 @@ const HostileCase kHostileCases[] = {
     // In code page 866, C2 9B are two letters ("┬Ы"): the report keeps them.
     {"C1 controls of UTF-8 in the report", ModWithC1Controls, ">{out} 2>{err}", "", 0,
      [](const fs::path&, const Outcome& run, const Outcome&) {
-       EXPECT_NE(run.Output.find("\"c\xC2\x9B" "2J.txt\""), std::string::npos);
-       EXPECT_NE(run.Output.find(Cp1251ToCp866("k\xC2\x9B" "2J")), std::string::npos);
+       EXPECT_NE(run.Output.find("\"c" + kCsi + "2J.txt\""), std::string::npos);
+       EXPECT_NE(run.Output.find(Cp1251ToCp866("k" + kCsi + "2J")), std::string::npos);
+     }},
+    // JSON decodes file names and text keys as all script text; SARIF keeps
+    // the name's bytes in its URI.
+    {"file name and text key in code page 1251, JSON", ModWithAnsiName,
+     "--format=json --encoding=1251 >{out} 2>{err}", "", 0,
+     [](const fs::path&, const Outcome& run, const Outcome&) {
+       EXPECT_NE(run.Output.find("\"file\": \"Events/bщ.txt\",\n      \"line\": 3,"),
+                 std::string::npos)
+           << run.Output;
+       const std::string key =
+           "\"detail\": \"kщ\",\n      \"message\": \"Нет текста в text.csv (kщ)\"";
+       EXPECT_NE(run.Output.find(key), std::string::npos) << run.Output;
+     }},
+    {"file name in code page 1251, SARIF", ModWithAnsiName, "--format=sarif >{out} 2>{err}", "", 0,
+     [](const fs::path&, const Outcome& run, const Outcome&) {
+       EXPECT_NE(run.Output.find("\"uri\": \"Events/b%F9.txt\""), std::string::npos);
      }},
     {"current folder longer than the system's limit", DeepFolder, ">{out} 2>{err}", "", 1,
      [](const fs::path& dir, const Outcome& run, const Outcome&) {

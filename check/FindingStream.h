@@ -1,7 +1,11 @@
 #pragma once
-// The findings of a run as a list, for the formats that write one document
-// at the end: every finding with its rule, place and texts, the figures the
-// report prints, and whether the run was complete.
+// The findings of a run for the formats for editors, scripts and
+// code-scanning tools: each finding with its rule, place and texts, handed
+// to a writer as soon as it is known; then the figures the report prints and
+// whether the run was complete. Only the section hits wait: they come event
+// by event and are listed section by section, so until the sections are
+// done each is kept small, as its event, its place and the bytes of its
+// detail.
 
 #include <cstdint>
 #include <map>
@@ -40,16 +44,21 @@ struct tCounts {
   int64_t FilesCutShort = 0;
 };
 
-class tFindingList : public tFindings {
+// A document written as its findings come.
+class tFindingWriter {
  public:
-  explicit tFindingList(const tTextRendering& rendering);
-
+  virtual ~tFindingWriter() = default;
   // In the order of the report: the reference data, the event errors, the
   // events that cannot happen, the sections; the error that ended the run last.
-  const std::vector<tFinding>& Findings() const { return findings_; }
-  const tCounts& Counts() const { return counts_; }
-  bool Completed() const { return completed_; }
-  const tTextRendering& Rendering() const { return rendering_; }
+  virtual void Finding(const tFinding& finding) = 0;
+  // After the last finding; the document is then whole.
+  virtual void End(const tCounts& counts, bool completed) = 0;
+};
+
+class tFindingStream : public tFindings {
+ public:
+  // Both must outlive the stream.
+  tFindingStream(const tTextRendering& rendering, tFindingWriter& writer);
 
   void ReadingTable(std::string_view) override {}
   void TagsCounted(int64_t count) override { counts_.Tags = count; }
@@ -66,20 +75,33 @@ class tFindingList : public tFindings {
   void SectionHit(std::size_t section, const tEvent& event, const tFound& found,
                   std::string_view detail) override;
   void SectionsDone() override;
-  void RunCompleted() override { completed_ = true; }
+  void RunCompleted() override { writer_.End(counts_, true); }
   void RunEnded(const ESException& error) override;
 
  private:
+  // A hit of one section; its detail is a range of the section's details.
+  struct tHit {
+    const tEvent* Event;
+    tTextRange Range;
+    std::size_t DetailAt;
+    std::size_t DetailSize;
+  };
+  struct tPending {
+    std::vector<tHit> Hits;
+    std::string Details;
+  };
+
   // A file as messages name it, as a path relative to the mod folder.
   std::string PathOf(std::string_view fileName) const;
-  void AddError(const ESException& error);
-  void AddEventFinding(std::vector<tFinding>& to, const tMessage& text, const tEvent& event,
-                       const tTextRange& range, std::string detail, std::string message);
+  void WriteError(const ESException& error);
+  void WriteEventFinding(const tMessage& text, const tEvent& event, const tTextRange& range,
+                         std::string detail, std::string message);
 
   const tTextRendering& rendering_;
-  std::vector<tFinding> findings_;
-  std::vector<std::vector<tFinding>> sections_;            // one per section, until they are done
+  tFindingWriter& writer_;
+  // The hits of each section until the sections are done; their events live
+  // until then.
+  std::vector<tPending> pending_;
   std::map<std::string, std::string, std::less<>> paths_;  // by the name messages use
   tCounts counts_;
-  bool completed_ = false;
 };

@@ -10,10 +10,16 @@ event with the next lower id, and the event with the highest id is random, so
 that finding what can happen has to follow the chain from the top down. The
 files come in an order unrelated to the ids they hold.
 
-    generate_mod.py OUTDIR [--events N] [--per-file N] [--chain-only] [--seed N]
+    generate_mod.py OUTDIR [--events N] [--per-file N] [--chain-only] [--findings] [--seed N]
 
 --chain-only writes only the chain: events with an id and one choice that
 triggers the next lower id, the highest one random, and nothing else.
+
+--findings writes events that each break 12 rules, in the way a careless mod
+does: no scope and no "random", repeated parameters, tests and triggers of
+events that do not exist, text keys that text.csv lacks, a bracket around a
+single condition, and nothing that triggers them. 16 380 events give 196 560
+findings, for measuring the formats that list them.
 
 --large writes large events: a trigger of some 130 conditions, nested ones among them, and four
 choices of 45 commands each, as a generator of events might. --one-line
@@ -165,6 +171,19 @@ class Mod:
         lines.append("}")
         return lines
 
+    @staticmethod
+    def findings_event(event_id):
+        # EVC001, EVC002, EVC031 (no scope, no "random", nothing triggers it),
+        # EVC006, EVC007, EVC008, EVC011 (repeated), EVC020 (missing keys),
+        # EVC003, EVC012, EVC021 (trigger), EVC004 (choice).
+        return ["event = {", "\tid = %d" % event_id,
+                '\tname = "NONAME%d"' % event_id, "\tname = NONAME", "\tdesc = NODESC",
+                "\tdesc = NODESC", "\tstyle = 1", "\tstyle = 2", "\toffset = 1", "\toffset = 2",
+                "\ttrigger = { event = %d }" % (FIRST_ID - 1),
+                "\ttrigger = { or = { ai = yes } }",
+                "\taction_a = { command = { type = trigger which = %d } }" % (FIRST_ID - 2),
+                "}"]
+
     def chain_event(self, event_id):
         lines = ["event = {", "\tid = %d" % event_id]
         if event_id == FIRST_ID + self.count - 1:
@@ -192,6 +211,7 @@ def main():
     parser.add_argument("--events", type=int, default=16380)
     parser.add_argument("--per-file", type=int, default=200)
     parser.add_argument("--chain-only", action="store_true")
+    parser.add_argument("--findings", action="store_true")
     parser.add_argument("--large", action="store_true")
     parser.add_argument("--one-line", action="store_true")
     parser.add_argument("--seed", type=int, default=1)
@@ -209,7 +229,12 @@ def main():
     for position, start in zip(order, starts):
         lines = []
         for event_id in range(start, min(start + args.per_file, FIRST_ID + args.events)):
-            lines += mod.chain_event(event_id) if args.chain_only else mod.event(event_id)
+            if args.chain_only:
+                lines += mod.chain_event(event_id)
+            elif args.findings:
+                lines += mod.findings_event(event_id)
+            else:
+                lines += mod.event(event_id)
         (write_one_line if args.one_line else write)(
             os.path.join(events_dir, "events_%04d.txt" % position), lines)
 

@@ -44,15 +44,17 @@ def best(command, cwd, runs, output):
     return min(wall for wall, _ in results), max(peak for _, peak in results)
 
 
-def findings_of(evcheck, mod):
-    lines = subprocess.run([evcheck, "-f", "gcc"], cwd=mod, stdout=subprocess.PIPE,
-                           stderr=subprocess.DEVNULL, check=False).stdout
-    return lines.count(b"\n")
+def lines_of(path):
+    """The lines of a file, read a piece at a time."""
+    count = 0
+    with open(path, "rb") as text:
+        for piece in iter(lambda: text.read(1 << 20), b""):
+            count += piece.count(b"\n")
+    return count
 
 
 def main():
     evcheck, runs, mod = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
-    print("%d findings" % findings_of(evcheck, mod))
     print("%-8s %-8s %10s %10s %12s" % ("format", "to", "peak MB", "wall s", "bytes"))
     peaks = {}
     with tempfile.TemporaryDirectory() as out:
@@ -63,11 +65,13 @@ def main():
                                 ("stdout", [evcheck, "-f", name])):
                 wall, peak_kb = best(command, mod, runs, stdout)
                 size = os.path.getsize(target if to == "-o FILE" else stdout)
+                if name == "gcc" and to == "stdout":
+                    findings = lines_of(stdout)
                 peaks[(name, to)] = peak_kb / 1024.0
                 print("%-8s %-8s %10.1f %10.3f %12d" % (name, to, peak_kb / 1024.0, wall, size))
     report = peaks[("report", "-o FILE")]
     missed = []
-    print()
+    print("\n%d findings (a gcc line each)" % findings)
     for name in STREAMED:
         for to in ("-o FILE", "stdout"):
             factor = peaks[(name, to)] / report

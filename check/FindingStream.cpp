@@ -1,5 +1,8 @@
 #include "check/FindingStream.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "check/rules/Sections.h"
 
 tFindingStream::tFindingStream(const tTextRendering& rendering, tFindingWriter& writer)
@@ -87,26 +90,72 @@ void tFindingStream::Summary(const tReachability& summary) {
                       rendering_.Word(check_messages::kTriggeredOnlyByImpossible));
 }
 
+namespace {
+
+void AppendNumber(std::string& out, uint64_t number) {
+  for (; number >= 0x80; number >>= 7) out += static_cast<char>(number | 0x80);
+  out += static_cast<char>(number);
+}
+
+uint64_t ReadNumber(const char*& at) {
+  uint64_t number = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(*at++);
+    number |= static_cast<uint64_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return number;
+  }
+}
+
+int32_t ReadInt32(const char*& at) {
+  return static_cast<int32_t>(static_cast<uint32_t>(ReadNumber(at)));
+}
+
+}  // namespace
+
+void tFindingStream::tPending::Append(const tEvent& event, const tTextRange& range,
+                                      std::string_view detail) {
+  Record.clear();
+  const tEvent* address = &event;
+  Record.append(reinterpret_cast<const char*>(&address), sizeof address);
+  for (int32_t number : {range.Line, range.Column, range.EndLine, range.EndColumn})
+    AppendNumber(Record, static_cast<uint32_t>(number));
+  AppendNumber(Record, detail.size());
+  Record += detail;
+  if (Pieces.empty() || Pieces.back().capacity() - Pieces.back().size() < Record.size()) {
+    Pieces.emplace_back();
+    Pieces.back().reserve(std::max(kPieceSize, Record.size()));
+  }
+  Pieces.back() += Record;
+}
+
 void tFindingStream::SectionHit(std::size_t section, const tEvent& event, const tFound& found,
                                 std::string_view detail) {
-  tPending& pending = pending_[section];
-  pending.Hits.push_back({&event, RangeOf(found), pending.Details.size(), detail.size()});
-  pending.Details += detail;
+  pending_[section].Append(event, RangeOf(found), detail);
 }
 
 void tFindingStream::SectionsDone() {
   for (std::size_t section = 0; section < pending_.size(); ++section) {
     const tSection& of = *Sections()[section];
-    tPending& pending = pending_[section];
-    for (const tHit& hit : pending.Hits) {
-      const std::string_view detail =
-          std::string_view(pending.Details).substr(hit.DetailAt, hit.DetailSize);
-      std::string shown = rendering_.Script(detail);
-      std::string message = rendering_.Word(of.Text);
-      if (!shown.empty()) message += " (" + shown + ")";
-      WriteEventFinding(of.Text, *hit.Event, hit.Range, std::move(shown), std::move(message));
+    for (const std::string& piece : pending_[section].Pieces) {
+      for (const char* at = piece.data(); at != piece.data() + piece.size();) {
+        const tEvent* event;
+        std::memcpy(&event, at, sizeof event);
+        at += sizeof event;
+        tTextRange range;
+        range.Line = ReadInt32(at);
+        range.Column = ReadInt32(at);
+        range.EndLine = ReadInt32(at);
+        range.EndColumn = ReadInt32(at);
+        const std::size_t size = ReadNumber(at);
+        const std::string_view detail(at, size);
+        at += size;
+        std::string shown = rendering_.Script(detail);
+        std::string message = rendering_.Word(of.Text);
+        if (!shown.empty()) message += " (" + shown + ")";
+        WriteEventFinding(of.Text, *event, range, std::move(shown), std::move(message));
+      }
     }
-    pending = {};
+    pending_[section] = {};
   }
 }
 

@@ -4,8 +4,7 @@
 // to a writer as soon as it is known; then the figures the report prints and
 // whether the run was complete. Only the section hits wait: they come event
 // by event and are listed section by section, so until the sections are
-// done each is kept small, as its event, its place and the bytes of its
-// detail.
+// done each is kept as a few bytes: its event, its place and its detail.
 
 #include <cstdint>
 #include <map>
@@ -79,16 +78,15 @@ class tFindingStream : public tFindings {
   void RunEnded(const ESException& error) override;
 
  private:
-  // A hit of one section; its detail is a range of the section's details.
-  struct tHit {
-    const tEvent* Event;
-    tTextRange Range;
-    std::size_t DetailAt;
-    std::size_t DetailSize;
-  };
+  // The hits of one section as records of bytes (the event's address, the
+  // place and the detail, numbers in 7-bit groups), kept in pieces that
+  // never grow once filled: a mod may have hundreds of thousands of hits,
+  // and a block that doubled would for a moment hold them twice.
   struct tPending {
-    std::vector<tHit> Hits;
-    std::string Details;
+    static constexpr std::size_t kPieceSize = 64 * 1024;
+    void Append(const tEvent& event, const tTextRange& range, std::string_view detail);
+    std::vector<std::string> Pieces;
+    std::string Record;  // the one being appended
   };
 
   // A file as messages name it, as a path relative to the mod folder.

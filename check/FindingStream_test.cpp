@@ -68,3 +68,45 @@ TEST(FindingStream, AnErrorEndsTheDocument) {
   stream.RunEnded(EError::CreateFmt(kUnknownContinent, {"x", "pos"}));
   EXPECT_EQ(writer.Calls, (std::vector<std::string>{"EVC132 :0 - ()", "end 0 cut"}));
 }
+
+// Hits are kept in pieces until their turn: places and details of every
+// length, also those longer than a piece, come back as they were given.
+TEST(FindingStream, KeepsThePlaceAndDetailOfEveryHit) {
+  std::unique_ptr<tEventCollection> events =
+      EventsOf(Event(1, "\n\ntrigger = { ai = yes }\n") + Event(2, ""));
+  const tEvent& one = *events->ItemAt(0);
+  const tEvent& two = *events->ItemAt(1);
+  const tTrigger* node = one.Trigger.get();
+  ASSERT_TRUE(RangeOf(node).HasColumns());
+  struct tPlaced : tFindingWriter {
+    void Finding(const tFinding& f) override {
+      Places.push_back({f.Line, f.Column, f.EndLine, f.EndColumn});
+      Details.push_back(f.Detail);
+    }
+    void End(const tCounts&, bool) override {}
+    std::vector<tTextRange> Places;
+    std::vector<std::string> Details;
+  } writer;
+  const tTextRendering rendering(tLanguage::En, tScriptEncoding::Cp1252);
+  tFindingStream stream(rendering, writer);
+  const std::size_t lengths[] = {0, 1, 127, 128, 300, 64 * 1024, 200000, 5};
+  std::vector<std::string> details;
+  for (int round = 0; round < 40; ++round)
+    for (std::size_t length : lengths) {
+      details.emplace_back(length, static_cast<char>('a' + round % 26));
+      if (round % 2 == 0)
+        stream.SectionHit(2, one, node, details.back());
+      else
+        stream.SectionHit(2, two, &two, details.back());
+    }
+  stream.SectionsDone();
+  ASSERT_EQ(writer.Details.size(), details.size());
+  for (std::size_t i = 0; i < details.size(); ++i) {
+    const bool first = (i / std::size(lengths)) % 2 == 0;
+    const tTextRange expected = first ? RangeOf(node) : RangeOf(&two);
+    EXPECT_EQ(writer.Details[i], details[i]) << i;
+    EXPECT_EQ(writer.Places[i].Line, expected.HasColumns() ? expected.Line : two.Line) << i;
+    EXPECT_EQ(writer.Places[i].Column, expected.HasColumns() ? expected.Column : 0) << i;
+    EXPECT_EQ(writer.Places[i].EndColumn, expected.HasColumns() ? expected.EndColumn : 0) << i;
+  }
+}

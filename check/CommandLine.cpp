@@ -112,11 +112,12 @@ class tParser {
     std::optional<std::string_view> attached;
     if (equals != std::string_view::npos) attached = body.substr(equals + 1);
     std::string shown = "--" + std::string(name);
-    if (name == "help" || name == "version" || name == "keep-going") {
+    if (name == "help" || name == "version" || name == "keep-going" || name == "lsp") {
       if (attached) return Fail("option " + Quoted(shown) + " doesn't allow an argument");
-      (name == "help"      ? result_.Options.Help
-       : name == "version" ? result_.Options.Version
-                           : result_.Options.KeepGoing) = true;
+      (name == "help"         ? result_.Options.Help
+       : name == "version"    ? result_.Options.Version
+       : name == "keep-going" ? result_.Options.KeepGoing
+                              : result_.Options.Lsp) = true;
       return;
     }
     if (name != "format" && name != "output" && name != "lang" && name != "encoding" &&
@@ -198,6 +199,11 @@ tCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   if (line.Problem.empty() && line.Options.KeepGoing &&
       (format == tOutputFormat::Report || format == tOutputFormat::Text))
     line.Problem = "option '--keep-going' needs a machine format (gcc, json or sarif)";
+  // The server writes nothing but its protocol.
+  if (line.Problem.empty() && line.Options.Lsp &&
+      (format != tOutputFormat::Report || !line.Options.Output.empty() ||
+       !line.Options.Graph.empty() || line.Options.KeepGoing))
+    line.Problem = "option '--lsp' takes no --format, --output, --graph or --keep-going";
   return line;
 }
 
@@ -233,6 +239,9 @@ FOLDER; its run log, evcheck.log, is kept there.
       --keep-going       with gcc, json or sarif: an event file that cannot be
                            read is a finding and skipped, one with a syntax error
                            keeps the events before the error; the run goes on
+      --lsp              serve the Language Server Protocol on standard input
+                           and output: an editor's diagnostics for the whole mod
+                           (its workspace folder, else FOLDER) as you type
   -h, --help             show this help and exit
   -V, --version          show the version and exit
 

@@ -23,6 +23,8 @@ struct tOptions {
   // A faulty event file (a syntax error, unreadable) is a finding and the
   // run goes on; only the machine formats.
   bool KeepGoing = false;
+  // Serve an editor over the Language Server Protocol instead of one run.
+  bool Lsp = false;
   bool Help = false;
   bool Version = false;
 };

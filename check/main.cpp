@@ -13,6 +13,8 @@
 #include "check/GraphDrawing.h"
 #include "check/OutputClash.h"
 #include "check/Program.h"
+#include "check/lsp/RulesLink.h"
+#include "check/lsp/ServerLoop.h"
 #include "library/Console.h"
 #include "library/Errors.h"
 #include "library/FileInfo.h"
@@ -117,6 +119,16 @@ int main(int argc, char** argv) {
   if (options.Version) {
     Print(VersionText() + "\n");
     return ExitCodeAfterOutput(Console::Out(), 0, tErrorLines(options));
+  }
+  if (options.Lsp) {
+    // No run log, and nothing but the protocol on standard output.
+    if (!options.Folder.empty()) options.Folder = platform::FolderPath(options.Folder);
+    int code = RunLanguageServer(
+        {.Encoding = options.Encoding, .Folder = options.Folder, .RulesHref = RulesDocumentUrl()});
+    // Ends here, without the leak report: the thread that reads the input
+    // may still be waiting for it, with what it holds, and standard output
+    // belongs to the protocol (the server writes it unbuffered).
+    std::_Exit(code);
   }
   MakeAbsolute(options.Output);
   MakeAbsolute(options.Graph);

@@ -165,6 +165,10 @@ void OpenClosedStandardStreams();
 // error: the checker's own errors go on reporting their own causes.
 int32_t WriteStdout(const char* bytes, std::size_t count);
 int32_t WriteStderr(const char* bytes, std::size_t count);
+// Reads from standard input what has arrived, as bytes (no line-end
+// translation), waiting until something has: the count read, 0 at the end
+// of the input, -1 when reading failed (recorded as the last error).
+int64_t ReadStdin(char* buffer, std::size_t count);
 // Makes the console show the screen buffer of standard output, when that is
 // one of the console's buffers (a Windows console may hold several); nothing
 // where consoles have no such buffers.

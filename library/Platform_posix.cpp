@@ -445,6 +445,16 @@ int32_t WriteStderr(const char* bytes, std::size_t count) {
   return WriteAll(STDERR_FILENO, bytes, count);
 }
 
+int64_t ReadStdin(char* buffer, std::size_t count) {
+  for (;;) {
+    ssize_t n = ::read(STDIN_FILENO, buffer, count);
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    RecordOsError(errno);
+    return -1;
+  }
+}
+
 std::string ModuleFileName() {
   return GrowingBuffer([](char* buffer, std::size_t size) -> ssize_t {
     ssize_t n = ::readlink("/proc/self/exe", buffer, size);

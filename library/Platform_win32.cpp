@@ -527,6 +527,18 @@ int32_t WriteStderr(const char* bytes, std::size_t count) {
   return WriteStandard(STD_ERROR_HANDLE, bytes, count);
 }
 
+int64_t ReadStdin(char* buffer, std::size_t count) {
+  HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+  DWORD read = 0;
+  DWORD asked = static_cast<DWORD>(count < (1u << 30) ? count : (1u << 30));
+  if (::ReadFile(in, buffer, asked, &read, nullptr)) return read;
+  DWORD error = ::GetLastError();
+  // The writer of a pipe has closed it: the input has ended.
+  if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+  RecordOsError(static_cast<int32_t>(error));
+  return -1;
+}
+
 void ShowStandardOutputScreen() {
   // Refused, harmlessly, when standard output is a file or a pipe.
   ::SetConsoleActiveScreenBuffer(::GetStdHandle(STD_OUTPUT_HANDLE));

@@ -1,0 +1,211 @@
+#include "check/lsp/ModCheck.h"
+
+#include <string_view>
+#include <utility>
+
+#include "check/FindingStream.h"
+#include "check/Run.h"
+
+namespace {
+
+// The findings of a run as a list.
+class tFindingCollector : public tFindingWriter {
+ public:
+  void Finding(const tFinding& finding) override { findings_.push_back(finding); }
+  void End(const tCounts&, bool) override {}
+  const std::vector<tFinding>& Findings() const { return findings_; }
+
+ private:
+  std::vector<tFinding> findings_;
+};
+
+// The findings of a run, with the syntax errors that cut an event file short
+// told apart.
+class tRecordedFindings : public tFindingCollector, public tFindingStream {
+ public:
+  explicit tRecordedFindings(const tTextRendering& rendering)
+      : tFindingStream(rendering, static_cast<tFindingCollector&>(*this)) {}
+
+  void EventFileFault(const ESException& error, bool cutShort) override {
+    tFindingStream::EventFileFault(error, cutShort);
+    if (cutShort) syntaxErrors_.push_back(Findings().size() - 1);
+  }
+  // Indexes into Findings().
+  const std::vector<std::size_t>& SyntaxErrors() const { return syntaxErrors_; }
+
+ private:
+  std::vector<std::size_t> syntaxErrors_;
+};
+
+// The lines of the files that findings are on, read when first asked for.
+class tFileLines {
+ public:
+  explicit tFileLines(const tModSource& source) : source_(source) {}
+
+  // The bytes of a 1-based line without its line end; empty past the end.
+  std::string_view Line(const std::string& path, int32_t line) {
+    auto [file, added] = files_.try_emplace(path);
+    if (added) Read(path, file->second);
+    const std::vector<std::string_view>& lines = file->second.Lines;
+    return line >= 1 && static_cast<std::size_t>(line) <= lines.size() ? lines[line - 1]
+                                                                       : std::string_view();
+  }
+
+ private:
+  struct tFile {
+    std::string Bytes;
+    std::vector<std::string_view> Lines;
+  };
+
+  void Read(const std::string& path, tFile& file) {
+    try {
+      source_.Open(path)->ReadToEnd(file.Bytes);
+    } catch (const ESException&) {
+      // A file gone since the run: its findings keep their byte columns.
+    }
+    std::string_view rest = file.Bytes;
+    while (!rest.empty()) {
+      std::size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      file.Lines.push_back(line);
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+  }
+
+  const tModSource& source_;
+  std::map<std::string, tFile> files_;
+};
+
+nlohmann::json PositionJson(int64_t line, int64_t character) {
+  return {{"line", line}, {"character", character}};
+}
+
+nlohmann::json RangeJson(const tUtf16Range& range) {
+  return {{"start", PositionJson(range.Start.Line, range.Start.Character)},
+          {"end", PositionJson(range.End.Line, range.End.Character)}};
+}
+
+// A finding's range: its columns when it has them, else its whole line.
+tUtf16Range RangeOf(const tFinding& finding, tScriptEncoding encoding, tFileLines& lines) {
+  if (finding.Line <= 0) return {};
+  const int64_t line = finding.Line - 1;
+  if (finding.Column <= 0) return {{line, 0}, {line + 1, 0}};
+  auto column = [&](int32_t onLine, int32_t byteColumn) -> int64_t {
+    if (encoding != tScriptEncoding::Utf8) return byteColumn - 1;
+    return Utf16Column(lines.Line(finding.File, onLine), byteColumn - 1, encoding);
+  };
+  return {{line, column(finding.Line, finding.Column)},
+          {finding.EndLine - 1, column(finding.EndLine, finding.EndColumn)}};
+}
+
+nlohmann::json DiagnosticOf(const tFinding& finding, const tCheckSettings& settings,
+                            tFileLines& lines) {
+  nlohmann::json diagnostic = {
+      {"range", RangeJson(RangeOf(finding, settings.Encoding, lines))},
+      {"severity", finding.Rule && finding.Rule->Severity == tSeverity::Warning ? 2 : 1},
+      {"source", "evcheck"},
+      {"message", finding.Message}};
+  if (finding.Rule && !finding.Rule->Text->Id.empty()) {
+    diagnostic["code"] = finding.Rule->Text->Id;
+    if (!settings.RulesHref.empty()) diagnostic["codeDescription"] = {{"href", settings.RulesHref}};
+  }
+  return diagnostic;
+}
+
+nlohmann::json UnencodableDiagnostic(const tUtf16Range& range, tLanguage language) {
+  return {{"range", RangeJson(range)},
+          {"severity", 1},
+          {"source", "evcheck"},
+          {"message", language == tLanguage::Ru
+                          ? "Этого знака нет в кодовой странице мода: в файле он будет \"?\""
+                          : "The mod's code page has no such character: the file would hold "
+                            "\"?\" instead"}};
+}
+
+void AddFinding(tCheckOutcome& outcome, const tFinding& finding, const tCheckSettings& settings,
+                tFileLines& lines) {
+  if (finding.File.empty()) {
+    outcome.RunWide.push_back(finding.Message);
+    return;
+  }
+  nlohmann::json& list = outcome.Diagnostics[finding.File];
+  if (list.is_null()) list = nlohmann::json::array();
+  list.push_back(DiagnosticOf(finding, settings, lines));
+}
+
+}  // namespace
+
+tModCheck::tModCheck(std::string folder) : folder_(std::move(folder)), disk_(folder_) {}
+
+void tModCheck::SetBuffer(const std::string& path, tEncodedBuffer buffer) {
+  buffers_[path].Text = std::move(buffer);
+}
+
+void tModCheck::DropBuffer(const std::string& path) {
+  buffers_.erase(path);
+}
+
+void tModCheck::Forget() {
+  results_.Clear();
+  for (auto& [path, buffer] : buffers_) buffer.HadGood = false;
+}
+
+tCheckOutcome tModCheck::Run(const tCheckSettings& settings) {
+  const tTextRendering rendering(settings.Language, settings.Encoding, disk_.Folder());
+  tRunOptions options;
+  options.FilePolicy = tFilePolicy::KeepGoing;
+  options.Files = &results_;
+
+  tMemorySource current;
+  for (const auto& [path, buffer] : buffers_) current.Put(path, buffer.Text.Bytes);
+  const tOverlaySource currentMod(disk_, current);
+  tRecordedFindings first(rendering);
+  RunChecker(currentMod, first, options);
+
+  // A buffer with a syntax error shows that error; the rest of the mod is
+  // checked against the last version of it that had none, so that one
+  // unclosed bracket does not make every event of the file missing.
+  std::map<std::string, std::vector<std::size_t>> cut;
+  for (std::size_t index : first.SyntaxErrors()) {
+    const std::string& path = first.Findings()[index].File;
+    auto buffer = buffers_.find(path);
+    if (buffer != buffers_.end() && buffer->second.HadGood &&
+        buffer->second.LastGood != buffer->second.Text.Bytes)
+      cut[path].push_back(index);
+  }
+  for (auto& [path, buffer] : buffers_) {
+    bool faulty = false;
+    for (std::size_t index : first.SyntaxErrors()) faulty |= first.Findings()[index].File == path;
+    if (faulty) continue;
+    buffer.LastGood = buffer.Text.Bytes;
+    buffer.HadGood = true;
+  }
+
+  tCheckOutcome outcome;
+  tFileLines firstLines(currentMod);
+  if (cut.empty()) {
+    for (const tFinding& finding : first.Findings())
+      AddFinding(outcome, finding, settings, firstLines);
+  } else {
+    tMemorySource good;
+    for (const auto& [path, buffer] : buffers_)
+      good.Put(path, cut.contains(path) ? buffer.LastGood : buffer.Text.Bytes);
+    const tOverlaySource goodMod(disk_, good);
+    tRecordedFindings second(rendering);
+    RunChecker(goodMod, second, options);
+    tFileLines secondLines(goodMod);
+    for (const tFinding& finding : second.Findings())
+      if (!cut.contains(finding.File)) AddFinding(outcome, finding, settings, secondLines);
+    for (const auto& [path, indexes] : cut)
+      for (std::size_t index : indexes)
+        AddFinding(outcome, first.Findings()[index], settings, firstLines);
+  }
+  for (const auto& [path, buffer] : buffers_)
+    for (const tUtf16Range& range : buffer.Text.Unencodable) {
+      nlohmann::json& list = outcome.Diagnostics[path];
+      if (list.is_null()) list = nlohmann::json::array();
+      list.push_back(UnencodableDiagnostic(range, settings.Language));
+    }
+  return outcome;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The whole check of the mod that an editor has open: its folder on disk
+// with the editor's buffers laid over it, checked again as they change, and
+// the findings as diagnostics by file. It keeps, from one check to the next,
+// what the runs built from each event file (only changed files are built
+// again) and the last version of each buffer that had no syntax error.
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "check/FileResults.h"
+#include "check/TextRendering.h"
+#include "check/lsp/BufferText.h"
+#include "reference/ModSource.h"
+
+struct tCheckSettings {
+  tLanguage Language = tLanguage::En;
+  tScriptEncoding Encoding = tScriptEncoding::Cp1252;
+  std::string RulesHref;  // where the ids of the findings are explained
+};
+
+struct tCheckOutcome {
+  // The diagnostics of each file that has some, by its path in the mod.
+  std::map<std::string, nlohmann::json> Diagnostics;
+  // The messages of the findings about no file (an error of the whole run).
+  std::vector<std::string> RunWide;
+};
+
+class tModCheck {
+ public:
+  // folder: the mod's folder, as the system opens it.
+  explicit tModCheck(std::string folder);
+
+  const tModSource& Disk() const { return disk_; }
+  const std::string& Folder() const { return folder_; }
+
+  // An editor's text for the file at path in the mod (as ModPathOf gives it),
+  // encoded; it wins over the file on disk until it is dropped.
+  void SetBuffer(const std::string& path, tEncodedBuffer buffer);
+  void DropBuffer(const std::string& path);
+  // Forgets what earlier runs built (when the encoding changes, say).
+  void Forget();
+
+  tCheckOutcome Run(const tCheckSettings& settings);
+
+ private:
+  struct tBuffer {
+    tEncodedBuffer Text;
+    std::string LastGood;  // the last bytes of it without a syntax error
+    bool HadGood = false;
+  };
+
+  std::string folder_;
+  tDiskSource disk_;
+  std::map<std::string, tBuffer> buffers_;
+  tFileResults results_;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// Where the language server's diagnostics link their ids to: the URL set
+// when building (EVCHECK_RULES_URL), else the rules document of the
+// installed program as a file URI.
+
+#include <string>
+
+std::string RulesDocumentUrl();

@@ -1,0 +1,90 @@
+-- Neovim's own language client against `evcheck --lsp`, run headless:
+--   EVCHECK=... EVCHECK_SOURCE_DIR=... nvim --headless --clean -c "luafile neovim_test.lua"
+-- It opens a copy of the example mod in its code page, gets the diagnostics
+-- of the whole mod, edits a buffer without saving and sees the other file
+-- checked again. Exits 0 when all went as expected, 1 with a line that says
+-- what did not.
+
+local evcheck = os.getenv("EVCHECK")
+local source = os.getenv("EVCHECK_SOURCE_DIR")
+
+local function fail(text)
+  io.stderr:write("neovim test: " .. text .. "\n")
+  vim.cmd("cquit 1")
+end
+
+local function read(path)
+  local file = assert(io.open(path, "rb"))
+  local bytes = file:read("*a")
+  file:close()
+  return bytes
+end
+
+local function write(path, bytes)
+  local file = assert(io.open(path, "wb"))
+  file:write(bytes)
+  file:close()
+end
+
+local mod = vim.fn.tempname()
+vim.fn.mkdir(mod .. "/Events", "p")
+for _, name in ipairs({ "country.csv", "text.csv", "Events/baltic.txt", "Events/denmark.txt",
+                        "Events/sweden.txt" }) do
+  write(mod .. "/" .. name, read(source .. "/examples/" .. name))
+end
+-- A name text in the code page, to be kept as it is.
+local baltic_path = mod .. "/Events/baltic.txt"
+write(baltic_path, read(baltic_path) .. "# K\xf6nigsberg\r\n")
+local baltic_bytes = read(baltic_path)
+
+local client = vim.lsp.start_client({
+  name = "evcheck",
+  cmd = { evcheck, "--lsp" },
+  root_dir = mod,
+  init_options = { debounceMs = 0 },
+})
+if not client then
+  return fail("the client did not start")
+end
+
+vim.cmd("edit ++enc=cp1252 ++ff=dos " .. vim.fn.fnameescape(baltic_path))
+local baltic = vim.api.nvim_get_current_buf()
+vim.lsp.buf_attach_client(baltic, client)
+local denmark = vim.uri_to_bufnr(vim.uri_from_fname(mod .. "/Events/denmark.txt"))
+
+local function codes(buffer)
+  local found = {}
+  for _, diagnostic in ipairs(vim.diagnostic.get(buffer)) do
+    found[diagnostic.code or "?"] = true
+  end
+  return found
+end
+
+if not vim.wait(20000, function()
+  return codes(baltic)["EVC132"] and codes(denmark)["EVC004"]
+end, 20) then
+  return fail("no diagnostics for the example mod")
+end
+
+-- Event 2999, which denmark.txt triggers, appended to the buffer unsaved.
+local lines = vim.api.nvim_buf_line_count(baltic)
+vim.api.nvim_buf_set_lines(baltic, lines, lines, false,
+  { "event = {", "  id = 2999", "  random = no", "  country = DEN", "}" })
+if not vim.wait(20000, function()
+  return not codes(denmark)["EVC004"]
+end, 20) then
+  return fail("the edit of baltic.txt did not check denmark.txt again")
+end
+if codes(baltic)["?"] then
+  return fail("the buffer did not encode back to the code page")
+end
+if read(baltic_path) ~= baltic_bytes then
+  return fail("the file on disk changed")
+end
+if vim.fn.filereadable(mod .. "/evcheck.log") == 1 then
+  return fail("the server wrote a run log into the mod")
+end
+
+vim.lsp.stop_client(client)
+vim.fn.delete(mod, "rf")
+vim.cmd("qall!")

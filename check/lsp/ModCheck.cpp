@@ -5,6 +5,7 @@
 
 #include "check/FindingStream.h"
 #include "check/Run.h"
+#include "check/lsp/JsonText.h"
 
 namespace {
 
@@ -77,13 +78,17 @@ class tFileLines {
   std::map<std::string, tFile> files_;
 };
 
-nlohmann::json PositionJson(int64_t line, int64_t character) {
-  return {{"line", line}, {"character", character}};
+void AppendPosition(std::string& out, const tUtf16Position& position) {
+  out += "{\"line\":" + std::to_string(position.Line) +
+         ",\"character\":" + std::to_string(position.Character) + "}";
 }
 
-nlohmann::json RangeJson(const tUtf16Range& range) {
-  return {{"start", PositionJson(range.Start.Line, range.Start.Character)},
-          {"end", PositionJson(range.End.Line, range.End.Character)}};
+void AppendRange(std::string& out, const tUtf16Range& range) {
+  out += "\"range\":{\"start\":";
+  AppendPosition(out, range.Start);
+  out += ",\"end\":";
+  AppendPosition(out, range.End);
+  out += "}";
 }
 
 // A finding's range: its columns when it has them, else its whole line.
@@ -99,28 +104,30 @@ tUtf16Range RangeOf(const tFinding& finding, tScriptEncoding encoding, tFileLine
           {finding.EndLine - 1, column(finding.EndLine, finding.EndColumn)}};
 }
 
-nlohmann::json DiagnosticOf(const tFinding& finding, const tCheckSettings& settings,
-                            tFileLines& lines) {
-  nlohmann::json diagnostic = {
-      {"range", RangeJson(RangeOf(finding, settings.Encoding, lines))},
-      {"severity", finding.Rule && finding.Rule->Severity == tSeverity::Warning ? 2 : 1},
-      {"source", "evcheck"},
-      {"message", finding.Message}};
-  if (finding.Rule && !finding.Rule->Text->Id.empty()) {
-    diagnostic["code"] = finding.Rule->Text->Id;
-    if (!settings.RulesHref.empty()) diagnostic["codeDescription"] = {{"href", settings.RulesHref}};
+// One diagnostic object, written out at once: a mod has thousands of them
+// on every check, and only those of changed files are sent.
+void AppendDiagnostic(std::string& out, const tUtf16Range& range, int severity,
+                      std::string_view message, std::string_view code, std::string_view href) {
+  out += out.empty() ? "[{" : ",{";
+  AppendRange(out, range);
+  out += ",\"severity\":" + std::to_string(severity) + ",\"source\":\"evcheck\",\"message\":";
+  AppendJsonString(out, message);
+  if (!code.empty()) {
+    out += ",\"code\":";
+    AppendJsonString(out, code);
+    if (!href.empty()) {
+      out += ",\"codeDescription\":{\"href\":";
+      AppendJsonString(out, href);
+      out += "}";
+    }
   }
-  return diagnostic;
+  out += "}";
 }
 
-nlohmann::json UnencodableDiagnostic(const tUtf16Range& range, tLanguage language) {
-  return {{"range", RangeJson(range)},
-          {"severity", 1},
-          {"source", "evcheck"},
-          {"message", language == tLanguage::Ru
-                          ? "Этого знака нет в кодовой странице мода: в файле он будет \"?\""
-                          : "The mod's code page has no such character: the file would hold "
-                            "\"?\" instead"}};
+std::string_view UnencodableMessage(tLanguage language) {
+  return language == tLanguage::Ru
+             ? "Этого знака нет в кодовой странице мода: в файле он будет \"?\""
+             : "The mod's code page has no such character: the file would hold \"?\" instead";
 }
 
 void AddFinding(tCheckOutcome& outcome, const tFinding& finding, const tCheckSettings& settings,
@@ -129,9 +136,10 @@ void AddFinding(tCheckOutcome& outcome, const tFinding& finding, const tCheckSet
     outcome.RunWide.push_back(finding.Message);
     return;
   }
-  nlohmann::json& list = outcome.Diagnostics[finding.File];
-  if (list.is_null()) list = nlohmann::json::array();
-  list.push_back(DiagnosticOf(finding, settings, lines));
+  bool warning = finding.Rule && finding.Rule->Severity == tSeverity::Warning;
+  std::string_view code = finding.Rule ? finding.Rule->Text->Id : std::string_view();
+  AppendDiagnostic(outcome.Diagnostics[finding.File], RangeOf(finding, settings.Encoding, lines),
+                   warning ? 2 : 1, finding.Message, code, settings.RulesHref);
 }
 
 }  // namespace
@@ -202,10 +210,9 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings) {
         AddFinding(outcome, first.Findings()[index], settings, firstLines);
   }
   for (const auto& [path, buffer] : buffers_)
-    for (const tUtf16Range& range : buffer.Text.Unencodable) {
-      nlohmann::json& list = outcome.Diagnostics[path];
-      if (list.is_null()) list = nlohmann::json::array();
-      list.push_back(UnencodableDiagnostic(range, settings.Language));
-    }
+    for (const tUtf16Range& range : buffer.Text.Unencodable)
+      AppendDiagnostic(outcome.Diagnostics[path], range, 1, UnencodableMessage(settings.Language),
+                       {}, {});
+  for (auto& [path, list] : outcome.Diagnostics) list += "]";
   return outcome;
 }

@@ -23,8 +23,9 @@ struct tCheckSettings {
 };
 
 struct tCheckOutcome {
-  // The diagnostics of each file that has some, by its path in the mod.
-  std::map<std::string, nlohmann::json> Diagnostics;
+  // The diagnostics of each file that has some, by its path in the mod: the
+  // JSON text of their array.
+  std::map<std::string, std::string> Diagnostics;
   // The messages of the findings about no file (an error of the whole run).
   std::vector<std::string> RunWide;
 };

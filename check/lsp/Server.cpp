@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "check/lsp/FileUri.h"
+#include "check/lsp/JsonText.h"
 #include "library/Platform.h"
 
 namespace {
@@ -263,18 +264,17 @@ void tLanguageServer::Check() {
     return;
   }
   for (auto& [path, diagnostics] : outcome.Diagnostics) {
-    std::string text = diagnostics.dump();
     auto last = published_.find(path);
-    if (last != published_.end() && last->second == text) continue;
+    if (last != published_.end() && last->second == diagnostics) continue;
     Publish(path, diagnostics);
-    published_[path] = std::move(text);
+    published_[path] = std::move(diagnostics);
   }
   for (auto last = published_.begin(); last != published_.end();) {
     if (outcome.Diagnostics.contains(last->first)) {
       ++last;
       continue;
     }
-    Publish(last->first, json::array());
+    Publish(last->first, "[]");
     last = published_.erase(last);
   }
   std::string runWide;
@@ -284,8 +284,12 @@ void tLanguageServer::Check() {
   shownRunWide_ = std::move(runWide);
 }
 
-void tLanguageServer::Publish(const std::string& path, const json& diagnostics) {
-  Notify("textDocument/publishDiagnostics", {{"uri", UriOf(path)}, {"diagnostics", diagnostics}});
+void tLanguageServer::Publish(const std::string& path, const std::string& diagnostics) {
+  std::string message =
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+  AppendJsonString(message, UriOf(path));
+  message += R"(,"diagnostics":)" + diagnostics + "}}";
+  send_(message);
 }
 
 std::string tLanguageServer::UriOf(const std::string& path) const {

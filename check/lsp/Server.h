@@ -15,13 +15,8 @@
 #include <string_view>
 
 #include "check/lsp/ModCheck.h"
+#include "check/lsp/ServerDefaults.h"
 
-struct tServerDefaults {
-  tScriptEncoding Encoding = tScriptEncoding::Cp1252;
-  int64_t DebounceMs = 150;
-  std::string Folder;     // the mod when the client names no workspace; empty: none
-  std::string RulesHref;  // the rules document's URL
-};
 
 class tLanguageServer {
  public:
@@ -62,7 +57,8 @@ class tLanguageServer {
   void Close(const std::string& uri);
   void SetBuffer(const tDocument& document);
   void ScheduleCheck();
-  void Publish(const std::string& path, const nlohmann::json& diagnostics);
+  // diagnostics: the JSON text of their array.
+  void Publish(const std::string& path, const std::string& diagnostics);
   std::string UriOf(const std::string& path) const;
 
   void Respond(const nlohmann::json& id, nlohmann::json result);
@@ -78,7 +74,7 @@ class tLanguageServer {
   std::string root_;                              // the mod folder as file URIs name it
   std::unique_ptr<tModCheck> mod_;                // none until initialize names the mod
   std::map<std::string, tDocument> documents_;    // by the URI the client gave
-  std::map<std::string, std::string> published_;  // by path: the diagnostics last sent, as JSON
+  std::map<std::string, std::string> published_;  // by path: the diagnostics last sent
   std::string shownRunWide_;                      // the run-wide messages last shown
   std::optional<tClock::time_point> checkDue_;
   bool initialized_ = false;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "check/lsp/Framing.h"
+#include "check/lsp/Server.h"
 #include "library/Platform.h"
 
 namespace {

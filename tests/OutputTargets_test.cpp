@@ -310,4 +310,40 @@ TEST(OutputTargets, AStoppedRunLeavesTheEarlierDocument) {
   EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"mod", "report.txt"}));
 }
 
+// Another user's links, planted beside a shared output under the names a
+// run could be expected to give its temporary file (after the output and the
+// process), lead nowhere the run writes: its temporary file is new, under a
+// name no one can foretell.
+TEST(OutputTargets, LinksPlantedBesideTheOutputAreNeverFollowed) {
+  TempDir dir;
+  WriteMod(dir.Path() / "mod");
+  const fs::path shared = dir.Path() / "shared", victim = dir.Path() / "victim";
+  fs::create_directory(shared);
+  WriteBytes(victim, "not the run's");
+  const std::string document = RunProgramWith(dir.Path() / "mod", {"-f", "json"}).Output;
+  const std::string output = (shared / "report.json").string();
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    close(go[1]);
+    char byte;
+    if (read(go[0], &byte, 1) != 1 || chdir((dir.Path() / "mod").c_str()) != 0) _exit(126);
+    execl(EVCHECK_BINARY, "evcheck", "-f", "json", "-o", output.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(go[0]);
+  const fs::path planted = shared / (".report.json." + std::to_string(child) + ".tmp");
+  fs::create_symlink(victim, planted);
+  EXPECT_EQ(write(go[1], "x", 1), 1);
+  close(go[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadBytes(victim), "not the run's");
+  EXPECT_EQ(ReadBytes(output), document);
+  EXPECT_TRUE(fs::is_symlink(planted));
+}
+
 #endif

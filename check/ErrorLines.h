@@ -24,6 +24,9 @@ namespace error_lines {
 inline constexpr tMessage kOutputLost{"", "",
                                       Ru<"Не удалось записать отчёт в стандартный вывод: %s">(),
                                       "cannot write to standard output: %s"};
+inline constexpr tMessage kLogNotOpened{"", "",
+                                        Ru<"Не удалось открыть протокол выполнения %s: %s">(),
+                                        "cannot open the run log %s: %s"};
 
 }  // namespace error_lines
 

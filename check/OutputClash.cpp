@@ -2,10 +2,8 @@
 
 #include <optional>
 
-#include "check/LoadEvents.h"
-#include "library/Errors.h"
+#include "check/RunInputs.h"
 #include "library/Platform.h"
-#include "reference/CfgParse.h"
 
 namespace {
 
@@ -44,15 +42,7 @@ std::string Clash(const tDiskSource& mod, const std::vector<tNamedOutput>& outpu
     if (!output.Path.empty() && output.Path != "-") files.push_back(output);
   if (files.empty()) return {};
   std::vector<tKnownFile> known;
-  std::vector<std::string> inputs;
-  // A folder that cannot be listed ends the run, which says so, before it
-  // reads any file there: the files found until then are compared.
-  try {
-    inputs = ReferenceFilePaths(mod);
-    for (std::string& path : EventFilePaths(mod)) inputs.push_back(std::move(path));
-  } catch (const ESException&) {
-  }
-  for (const std::string& path : inputs) known.push_back({mod.SystemPath(path), "the input", {}});
+  for (const std::string& path : InputFilePaths(mod)) known.push_back({path, "the input", {}});
   known.push_back({logPath, "the run log", {}});
   for (tKnownFile& file : known) file.Place = PlaceOf(file.Path);
   for (const tNamedOutput& output : files) {

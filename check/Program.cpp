@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "check/ErrorLines.h"
 #include "check/EventGraph.h"
 #include "check/FindingStream.h"
 #include "check/GraphDrawing.h"
@@ -47,17 +48,21 @@ std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
   }
 }
 
-// The run with the findings written as they come, as one document.
+// The run with the findings written as they come, as one document. A run
+// that an error ended before it began (endedBefore) reads nothing: that
+// error is its last finding.
 int RunDocument(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
-                Console& console, const tRunOptions& run) {
+                Console& console, const tRunOptions& run, const ESException* endedBefore) {
   std::unique_ptr<tFindingWriter> writer = DocumentWriter(options, rendering, console);
   tFindingStream findings(rendering, *writer);
-  return RunChecker(source, findings, run);
+  if (endedBefore == nullptr) return RunChecker(source, findings, run);
+  findings.RunEnded(*endedBefore);
+  return 1;
 }
 
 // The format asked for, and the graph when asked for and the run got
-// through its sections.
-int RunFormat(const tOptions& options, Console& console) {
+// through its sections. Only the documents tell a run ended before it began.
+int RunFormat(const tOptions& options, Console& console, const ESException* endedBefore) {
   const tDiskSource source(options.Folder);
   const tTextRendering rendering(options.Language, options.Encoding, source.Folder());
   tEventGraph graph;
@@ -71,7 +76,7 @@ int RunFormat(const tOptions& options, Console& console) {
     };
   bool report = options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text;
   int code = report ? RunReport(source, options, rendering, console, run)
-                    : RunDocument(source, options, rendering, console, run);
+                    : RunDocument(source, options, rendering, console, run, endedBefore);
   console.Flush();
   if (!options.Graph.empty() && !graphMade)
     Complain("no graph written to " + options.Graph + ": an error ended the run");
@@ -82,14 +87,11 @@ int RunFormat(const tOptions& options, Console& console) {
   return written.Failed ? 1 : code;
 }
 
-}  // namespace
-
-std::string VersionText() {
-  return std::string("evcheck ") + kVersion;
-}
-
-int RunAsAsked(const tOptions& options, Console& standardOutput) {
-  if (options.Output.empty() || options.Output == "-") return RunFormat(options, standardOutput);
+// The format where it was asked for.
+int RunWhereAsked(const tOptions& options, Console& standardOutput,
+                  const ESException* endedBefore) {
+  if (options.Output.empty() || options.Output == "-")
+    return RunFormat(options, standardOutput, endedBefore);
   // Opened before anything is read: a target that cannot be written costs
   // no run.
   tOutputTarget target(options.Output);
@@ -97,9 +99,35 @@ int RunAsAsked(const tOptions& options, Console& standardOutput) {
     Complain(target.Problem());
     return 1;
   }
-  int code = RunFormat(options, target.Text());
+  int code = RunFormat(options, target.Text(), endedBefore);
   std::string problem = target.Commit();
   if (problem.empty()) return code;
   Complain(problem);
+  return 1;
+}
+
+}  // namespace
+
+std::string VersionText() {
+  return std::string("evcheck ") + kVersion;
+}
+
+int RunAsAsked(const tOptions& options, Console& standardOutput) {
+  return RunWhereAsked(options, standardOutput, nullptr);
+}
+
+int ReportUnopenedLog(const tOptions& options, const ESException& error, Console& standardOutput) {
+  if (options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text) {
+    const tTextRendering rendering(options.Language, options.Encoding,
+                                   tDiskSource(options.Folder).Folder());
+    const tTextReportStyle textStyle(rendering);
+    const tReportStyle& style =
+        options.Format == tOutputFormat::Report ? ExactReportStyle() : textStyle;
+    style.ShowError(error, standardOutput);
+    return 1;
+  }
+  const tErrorLines lines(options);
+  lines.Write(error_lines::kLogNotOpened, {error.File, lines.Reason(error.OSErrorCode)});
+  RunWhereAsked(options, standardOutput, &error);
   return 1;
 }

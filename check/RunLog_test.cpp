@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -24,6 +26,7 @@
 namespace fs = std::filesystem;
 using program_run::ReadBytes;
 using program_run::RunProgram;
+using program_run::RunProgramWith;
 using program_run::RunResult;
 using program_run::TempDir;
 
@@ -329,6 +332,129 @@ TEST(RunLog, ALogThatCannotBeOpenedEndsTheRunBeforeTheCheck) {
           osError + "\r\n\r\n")
       << Cp866ToUtf8(run.Output);
   EXPECT_TRUE(fs::is_directory(dir.Path() / "evcheck.log"));
+  EXPECT_TRUE(fs::is_empty(dir.Path() / "evcheck.log"));
+}
+
+namespace {
+
+// The report of a run that could not open its log for error.
+std::string LogOpenError(const tRunDir& dir, int32_t error) {
+  std::string osError = OsErrorText(error);
+  platform::RecordOsError(0);
+  return Utf8ToCp866("Ошибка открытия файла \"") + (dir.Path() / "evcheck.log").string() +
+         Utf8ToCp866("\".\r(cтатус потока -2, ошибка ос ") + osError +
+         Utf8ToCp866(").\r\nСлужебная информация:\r\n  Исключение EStreamException в модуле ") +
+         ModuleName() + Utf8ToCp866(" по адресу {address}.\r\n  Последняя ошибка ОС - ") + osError +
+         "\r\n\r\n";
+}
+
+#ifdef _WIN32
+constexpr int32_t kTooManyLinks = 1142;  // ERROR_TOO_MANY_LINKS
+#else
+constexpr int32_t kTooManyLinks = EMLINK;
+#endif
+
+}  // namespace
+
+// A log that is also a file of the mod would write its entries into it.
+TEST(RunLog, ALogThatIsAlsoAFileOfTheModIsRefusedAndLeftAsItIs) {
+  struct Case {
+    const char* name;
+    void (*make)(const tRunDir& dir);
+  };
+  const Case cases[] = {
+      {"a hard link to an event file",
+       [](const tRunDir& dir) {
+         fs::create_hard_link(dir.Path() / "Events" / "a.txt", dir.Path() / "evcheck.log");
+       }},
+      {"a hard link to a file of no run",
+       [](const tRunDir& dir) {
+         dir.WriteBytes("evcheck.log", "mine\r\n");
+         fs::create_hard_link(dir.Path() / "evcheck.log", dir.Path() / "elsewhere.txt");
+       }},
+#ifndef _WIN32
+      {"an event file that is a link to the log",
+       [](const tRunDir& dir) {
+         dir.WriteBytes("evcheck.log", "event = {\r\n  id = 2\r\n  random = yes\r\n}\r\n");
+         fs::create_symlink("../evcheck.log", dir.Path() / "Events" / "b.txt");
+       }},
+      {"a reference table that is a link to the log",
+       [](const tRunDir& dir) {
+         fs::rename(dir.Path() / "text.csv", dir.Path() / "evcheck.log");
+         fs::create_symlink("evcheck.log", dir.Path() / "text.csv");
+       }},
+#endif
+  };
+  for (const Case& c : cases) {
+    tRunDir dir;
+    WriteModWithTwoErrors(dir);
+    c.make(dir);
+    const std::string before = dir.Read("evcheck.log");
+    RunResult run = RunProgram(dir.Path());
+    EXPECT_EQ(run.ExitCode, 1) << c.name;
+    EXPECT_EQ(Masked(run.Output), LogOpenError(dir, kTooManyLinks)) << c.name << "\n"
+                                                                    << Cp866ToUtf8(run.Output);
+    EXPECT_EQ(dir.Read("evcheck.log"), before) << c.name;
+  }
+}
+
+// The machine formats write a whole document where they were asked to, the
+// log's error its last finding, and say so on standard error; the text shows
+// the error as the report does, in its own encoding.
+TEST(RunLog, ALogThatCannotBeOpenedStillGivesAWholeDocument) {
+  tRunDir dir;
+  WriteCleanMod(dir);
+  fs::create_directory(dir.Path() / "evcheck.log");
+  platform::RecordOsError(0);
+  ASSERT_EQ(platform::OpenLog((dir.Path() / "evcheck.log").string()), platform::kNoFile);
+  const int32_t osError = platform::LastOsError();
+  std::string reason = platform::OsErrorMessage(osError);
+  while (!reason.empty() &&
+         (static_cast<unsigned char>(reason.back()) <= ' ' || reason.back() == '.'))
+    reason.pop_back();
+  platform::RecordOsError(0);
+  const std::string log = (dir.Path() / "evcheck.log").string();
+  const std::string complaint = "evcheck: cannot open the run log " + log + ": " + reason +
+                                " (code " + std::to_string(osError) + ")\n";
+
+  RunResult gcc = RunProgramWith(dir.Path(), {"-f", "gcc", "--lang=en"});
+  EXPECT_EQ(gcc.ExitCode, 1);
+  EXPECT_EQ(
+      gcc.Output,
+      "evcheck.log: error: The file \"evcheck.log\" cannot be opened: is it there? [EVC402]\n");
+  EXPECT_EQ(gcc.Errors, complaint);
+
+  for (const char* format : {"json", "sarif"}) {
+    RunResult run = RunProgramWith(dir.Path(), {"-f", format, "--lang=en", "-o", "document"});
+    EXPECT_EQ(run.ExitCode, 1) << format;
+    EXPECT_EQ(run.Output, "") << format;
+    EXPECT_EQ(run.Errors, complaint) << format;
+    const nlohmann::json document = nlohmann::json::parse(dir.Read("document"), nullptr, false);
+    ASSERT_FALSE(document.is_discarded()) << format << ": " << dir.Read("document");
+    const nlohmann::json& findings =
+        std::string(format) == "json" ? document["findings"] : document["runs"][0]["results"];
+    ASSERT_EQ(findings.size(), 1u) << format;
+    EXPECT_EQ(std::string(format) == "json" ? findings[0]["id"] : findings[0]["ruleId"], "EVC402");
+    EXPECT_EQ(std::string(format) == "json"
+                  ? document["completed"]
+                  : document["runs"][0]["invocations"][0]["executionSuccessful"],
+              false)
+        << format;
+  }
+
+  // Russian, as the document's own language, in UTF-8.
+  RunResult russian = RunProgramWith(dir.Path(), {"-f", "json"});
+  EXPECT_EQ(russian.ExitCode, 1);
+  EXPECT_TRUE(
+      russian.Errors.starts_with("evcheck: Не удалось открыть протокол выполнения " + log + ": "))
+      << russian.Errors;
+
+  RunResult text = RunProgramWith(dir.Path(), {"-f", "text", "--lang=en", "-o", "text"});
+  EXPECT_EQ(text.ExitCode, 1);
+  EXPECT_EQ(text.Output,
+            "The file \"evcheck.log\" cannot be opened: is it there? " + log + ".\n\n");
+  EXPECT_EQ(text.Errors, "");
+  EXPECT_FALSE(dir.Has("text"));
   EXPECT_TRUE(fs::is_empty(dir.Path() / "evcheck.log"));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "check/GraphDrawing.h"
 #include "check/OutputClash.h"
 #include "check/Program.h"
+#include "check/RunInputs.h"
 #include "check/lsp/RulesLink.h"
 #include "check/lsp/ServerLoop.h"
 #include "library/Console.h"
@@ -35,7 +37,7 @@ namespace {
 // error passes.
 class tUnit {
  public:
-  tUnit(void (*start)(), void (*finish)()) : finish_(finish) { start(); }
+  tUnit(const std::function<void()>& start, void (*finish)()) : finish_(finish) { start(); }
   ~tUnit() { finish_(); }
   tUnit(const tUnit&) = delete;
   tUnit& operator=(const tUnit&) = delete;
@@ -87,18 +89,20 @@ int RunUnits(const tOptions& options) {
   StartSupportUnit();
   // The run log goes into the mod's folder.
   if (!options.Folder.empty()) StartDir = options.Folder;
+  const tDiskSource mod(options.Folder);
   // Before the run log opens: a refused command line writes nothing.
-  std::string clash = OutputClash(tDiskSource(options.Folder), RunOutputs(options),
-                                  LogFileNameFor(StartDir, ProgramInfo));
+  std::string clash =
+      OutputClash(mod, RunOutputs(options), LogFileNameFor(StartDir, ProgramInfo));
   if (!clash.empty()) return BadUsage(clash);
+  // A log that is one of the mod's files would write into it.
+  const std::vector<platform::FileIdentity> inputs = InputFileIdentities(mod);
   try {
-    tUnit logPrint(&StartLogPrint, &FinishLogPrint);
+    tUnit logPrint([&] { StartLogPrint(inputs); }, &FinishLogPrint);
     tUnit leakReport(&StartHMemTest, &FinishHMemTest);
     return RunAsAsked(options, Console::Out());
   } catch (const ESException& error) {
-    // Only a unit's start-up gets here: the run handles its own errors.
-    ShowError(error, Console::Out());
-    return 1;
+    // Only the run log's start-up gets here: the run handles its own errors.
+    return ReportUnopenedLog(options, error, Console::Out());
   }
 }
 

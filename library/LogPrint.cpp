@@ -118,7 +118,7 @@ std::string LogFileNameFor(const std::string& startDir, const TFileVersionInfo& 
   return name + ".log";
 }
 
-void StartLogPrint() {
+void StartLogPrint(const std::vector<platform::FileIdentity>& inputs) {
   std::string fullName = LogFileNameFor(StartDir, ProgramInfo);
   LogFileName[0] = '\0';
   if (fullName.size() < LogFileNameSize)
@@ -128,7 +128,7 @@ void StartLogPrint() {
   // stays valid, as the current directory never changes.
   if (LogFileName[0] == '\0' && bareName.size() < LogFileNameSize)
     std::memcpy(LogFileName, bareName.c_str(), bareName.size() + 1);
-  logFile = platform::OpenLog(LogFileName);
+  logFile = platform::OpenLog(LogFileName, inputs);
   if (logFile == platform::kNoFile) RaiseFileError(-2, fullName);
   LogProc = &AppendToLog;
   BannerPending = true;

@@ -33,8 +33,10 @@ extern bool BannerPending;
 // sets LogProc and installs the raise hook. A run asked to stop (Ctrl-C, a
 // termination request, a lost reader of its output) then still gets the
 // finish banner when it wrote to the log, and an empty log is removed.
-// Raises the stream error when the log cannot be opened.
-void StartLogPrint();
+// Raises the stream error when the log cannot be opened, also when it has
+// another name or is one of `inputs`, the files the run reads, which its
+// entries would change.
+void StartLogPrint(const std::vector<platform::FileIdentity>& inputs = {});
 // Clears LogProc, appends the finish banner when an entry was written and
 // nobody else will, closes the log and deletes it when it is empty and no
 // other run has it open.

@@ -27,14 +27,25 @@ inline constexpr FileHandle kNoFile = -1;
 // write it. Anything else (a directory, a device, a pipe) is refused without
 // waiting for it, as a file that cannot be opened.
 FileHandle OpenSharedRead(const std::string& path);
+// Where a file lies: the same for every name of one file, hard links
+// included (on POSIX its device and inode, on Windows its volume's serial
+// number and its index there).
+struct FileIdentity {
+  uint64_t Volume = 0, Index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // A log that several processes may append to at once: opened for reading
 // and appending, created when missing, kept when present. Every write goes
 // whole to the end of the file, so one write per entry keeps entries whole.
 // A symbolic link, a directory or any other thing that is not a regular
 // file is refused as a file that cannot be opened; a link is not followed.
-// While the handle is open the log counts as in use (a shared lock), and no
-// other process removes it (see CloseLog).
-FileHandle OpenLog(const std::string& path);
+// So is a file that has another name (a hard link) or that is one of
+// `others`, whose entries would go into that other file: it is left as it
+// is, and the error is that of too many links. While the handle is open the
+// log counts as in use (a shared lock), and no other process removes it
+// (see CloseLog).
+FileHandle OpenLog(const std::string& path, const std::vector<FileIdentity>& others = {});
 // Closes a log opened with OpenLog, and removes it when it is empty and no
 // other process has it open. The check and the removal happen under an
 // exclusive lock, so a process opening the log meanwhile waits, then finds
@@ -51,13 +62,6 @@ int64_t SeekFile(FileHandle file, int64_t position);
 int64_t FileSize(FileHandle file);
 void CloseFile(FileHandle file);
 
-// Where a file lies: the same for every name of one file, hard links
-// included (on POSIX its device and inode, on Windows its volume's serial
-// number and its index there).
-struct FileIdentity {
-  uint64_t Volume = 0, Index = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
 // The identity of what path names, links followed; false when nothing is
 // there or it cannot be told.
 bool IdentifyFile(const std::string& path, FileIdentity& identity);

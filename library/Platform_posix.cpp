@@ -96,14 +96,32 @@ int32_t WriteAll(int fd, const char* bytes, std::size_t count) {
 
 FileHandle OpenSharedRead(const std::string& path) { return OpenRegularFile(path, O_RDONLY); }
 
-FileHandle OpenLog(const std::string& path) {
+namespace {
+
+// The log, unless it is also another file: then it is closed as it is.
+FileHandle KeptIfOnlyTheLog(FileHandle file, const std::vector<FileIdentity>& others) {
+  struct stat info;
+  if (Checked(::fstat(file, &info)) == 0) {
+    const FileIdentity identity{static_cast<uint64_t>(info.st_dev),
+                                static_cast<uint64_t>(info.st_ino)};
+    if (info.st_nlink <= 1 && std::find(others.begin(), others.end(), identity) == others.end())
+      return file;
+    lastOsError = EMLINK;
+  }
+  ::close(file);
+  return kNoFile;
+}
+
+}  // namespace
+
+FileHandle OpenLog(const std::string& path, const std::vector<FileIdentity>& others) {
   for (;;) {
     FileHandle file = OpenRegularFile(path, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW);
     if (file == kNoFile) return kNoFile;
     int locked;
     while ((locked = ::flock(file, LOCK_SH)) < 0 && errno == EINTR) {
     }
-    if (locked < 0 || StillNamed(file, path.c_str())) return file;
+    if (locked < 0 || StillNamed(file, path.c_str())) return KeptIfOnlyTheLog(file, others);
     ::close(file);
   }
 }

@@ -114,6 +114,25 @@ TEST_F(PlatformTest, RunsOpeningAndClosingOneLogLoseNoEntry) {
   EXPECT_TRUE(found == expected) << "an entry went into a log that was removed";
 }
 
+TEST_F(PlatformTest, ALogThatIsAlsoAnotherFileIsRefusedAndLeftAsItIs) {
+  const std::string log = Path("run.log");
+  Write("run.log", "mine\n");
+  fs::create_hard_link(log, Path("other.txt"));
+  EXPECT_EQ(platform::OpenLog(log), platform::kNoFile);
+  EXPECT_NE(platform::LastOsError(), 0);
+  fs::remove(Path("other.txt"));
+  Write("input.txt", "");
+  platform::FileIdentity self, input;
+  ASSERT_TRUE(platform::IdentifyFile(log, self));
+  ASSERT_TRUE(platform::IdentifyFile(Path("input.txt"), input));
+  EXPECT_EQ(platform::OpenLog(log, {input, self}), platform::kNoFile);
+  EXPECT_EQ(Read("run.log"), "mine\n");
+  platform::FileHandle file = platform::OpenLog(log, {input});
+  ASSERT_NE(file, platform::kNoFile);
+  platform::CloseLog(file, log.c_str());
+  EXPECT_EQ(Read("run.log"), "mine\n");
+}
+
 TEST_F(PlatformTest, ListingTellsAFolderThatCannotBeReadFromOneThatIsNotThere) {
   Write("file", "x");
   fs::create_directory(Path("empty"));

@@ -145,8 +145,10 @@ bool StillNamed(FileHandle file, const std::string& path) {
   return same;
 }
 
-// A log opened as it is: a link (a reparse point) is not followed but refused.
-FileHandle OpenLogFile(const std::string& path) {
+// A log opened as it is: a link (a reparse point) is not followed but
+// refused, and so is a file that is also another (a hard link, or one of
+// others), which is closed as it is.
+FileHandle OpenLogFile(const std::string& path, const std::vector<FileIdentity>& others) {
   FileHandle file = Opened(::CreateFileA(
       path.c_str(), GENERIC_READ | FILE_APPEND_DATA | DELETE,
       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
@@ -159,19 +161,28 @@ FileHandle OpenLogFile(const std::string& path) {
     lastOsError = ERROR_CANT_RESOLVE_FILENAME;
     return kNoFile;
   }
+  const FileIdentity identity{
+      info.dwVolumeSerialNumber,
+      (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  if (info.nNumberOfLinks > 1 ||
+      std::find(others.begin(), others.end(), identity) != others.end()) {
+    ::CloseHandle(AsHandle(file));
+    lastOsError = ERROR_TOO_MANY_LINKS;
+    return kNoFile;
+  }
   return file;
 }
 
 }  // namespace
 
-FileHandle OpenLog(const std::string& path) {
+FileHandle OpenLog(const std::string& path, const std::vector<FileIdentity>& others) {
   // A log that another run is removing cannot be opened until it is gone
   // (for about a second at most); then it is created afresh. A folder of
   // that name is refused at once. What failed on the way to a log that
   // opened is no failure of the call.
   const int32_t before = lastOsError;
   for (int attempt = 0; attempt <= 100; ++attempt) {
-    FileHandle file = OpenLogFile(path);
+    FileHandle file = OpenLogFile(path, others);
     if (file == kNoFile) {
       if (lastOsError != ERROR_ACCESS_DENIED || IsDirectory(path)) return kNoFile;
       ::Sleep(10);

@@ -1,0 +1,27 @@
+#include "check/RunInputs.h"
+
+#include "check/LoadEvents.h"
+#include "library/Errors.h"
+#include "reference/CfgParse.h"
+
+std::vector<std::string> InputFilePaths(const tDiskSource& mod) {
+  std::vector<std::string> paths;
+  try {
+    for (const std::string& path : ReferenceFilePaths(mod)) paths.push_back(mod.SystemPath(path));
+    for (const std::string& path : EventFilePaths(mod)) paths.push_back(mod.SystemPath(path));
+  } catch (const ESException&) {
+  }
+  return paths;
+}
+
+std::vector<platform::FileIdentity> InputFileIdentities(const tDiskSource& mod) {
+  // The looking leaves no trace in the error that the run's first failure
+  // reports.
+  const int32_t osError = platform::LastOsError();
+  std::vector<platform::FileIdentity> identities;
+  for (const std::string& path : InputFilePaths(mod))
+    if (platform::FileIdentity identity; platform::IdentifyFile(path, identity))
+      identities.push_back(identity);
+  platform::RecordOsError(osError);
+  return identities;
+}

@@ -91,8 +91,7 @@ int RunUnits(const tOptions& options) {
   if (!options.Folder.empty()) StartDir = options.Folder;
   const tDiskSource mod(options.Folder);
   // Before the run log opens: a refused command line writes nothing.
-  std::string clash =
-      OutputClash(mod, RunOutputs(options), LogFileNameFor(StartDir, ProgramInfo));
+  std::string clash = OutputClash(mod, RunOutputs(options), LogFileNameFor(StartDir, ProgramInfo));
   if (!clash.empty()) return BadUsage(clash);
   // A log that is one of the mod's files would write into it.
   const std::vector<platform::FileIdentity> inputs = InputFileIdentities(mod);

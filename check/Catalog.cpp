@@ -23,6 +23,10 @@ const tRule kOthers[] = {
      "Give the event a date, make it random, or trigger it from an event that can happen."},
     {&cm::kTriggeredOnlyByImpossible, Warning,
      "Every event that triggers it cannot happen either: fix the start of the chain."},
+    {&cm::kTestsRejectedEvent, Warning,
+     "Fix the error of the event it names, which is skipped until then, or fix the id."},
+    {&cm::kTriggersRejectedEvent, Warning,
+     "Fix the error of the event it names, which is skipped until then, or fix the id."},
     {&cm::kCountryWithoutName, Warning, "Add a line \"TAG;name;\" for the tag to text.csv."},
     {&mm::kNotAnEvent, Error, "Every top-level block of an event file must be \"event = {...}\"."},
     {&mm::kEventNotCompound, Error, "Write the event as \"event = { ... }\"."},
@@ -107,6 +111,21 @@ const tRule* RuleOf(const tMessage& text) {
   for (const tRule& rule : Rules())
     if (rule.Text == &text) return &rule;
   return nullptr;
+}
+
+std::string RuleSentence(std::string_view text) {
+  std::string sentence;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 'd')) {
+      sentence += text[++i] == 's' ? "\u2026" : "N";
+      continue;
+    }
+    sentence += text[i];
+  }
+  while (!sentence.empty() && sentence.back() == ' ') sentence.pop_back();
+  if (!sentence.empty() && std::string_view(".?!:").find(sentence.back()) == std::string_view::npos)
+    sentence += '.';
+  return sentence;
 }
 
 std::span<const tMessage* const> AllTexts() {

@@ -6,6 +6,7 @@
 // program.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "check/Severity.h"
@@ -21,6 +22,11 @@ struct tRule {
 std::span<const tRule> Rules();
 // The rule of a message; nullptr for a text that is no finding.
 const tRule* RuleOf(const tMessage& text);
+
+// A text of the catalog as a sentence about the rule, for its descriptions:
+// a value it names shows as "…", a number as "N", and it ends with a full
+// stop (or the mark it has).
+std::string RuleSentence(std::string_view text);
 
 // Every text of the catalog, findings and the other words of the report.
 std::span<const tMessage* const> AllTexts();

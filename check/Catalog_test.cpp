@@ -59,6 +59,24 @@ TEST(Catalog, EveryTextHasItsEnglishTwin) {
   }
 }
 
+// The descriptions of rules read as sentences: no format specifier, one
+// full stop at the end.
+TEST(Catalog, RuleTextsReadAsSentences) {
+  EXPECT_EQ(RuleSentence("The value \"%s\" is not a number."),
+            "The value \"\u2026\" is not a number.");
+  EXPECT_EQ(RuleSentence("The condition has %d parameters; it takes %d."),
+            "The condition has N parameters; it takes N.");
+  EXPECT_EQ(RuleSentence("Triggers itself"), "Triggers itself.");
+  EXPECT_EQ(RuleSentence("Internal error: "), "Internal error:");
+  for (const tRule& rule : Rules())
+    for (const std::string& text :
+         {RuleSentence(rule.Text->En), RuleSentence(Cp866ToUtf8(rule.Text->Ru))}) {
+      EXPECT_EQ(text.find("%s"), std::string::npos) << text;
+      EXPECT_EQ(text.find("%d"), std::string::npos) << text;
+      EXPECT_FALSE(text.ends_with("..")) << text;
+    }
+}
+
 // A message of any layer is reported under a rule of the catalog.
 TEST(Catalog, EveryMessageIsARule) {
   std::vector<const tMessage*> messages;

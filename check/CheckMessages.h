@@ -14,6 +14,17 @@ inline constexpr tMessage kNeverTriggered{
 inline constexpr tMessage kTriggeredOnlyByImpossible{
     "EVC032", "triggered-only-by-impossible", Ru<"Не может случиться: триггеримое">(),
     "Cannot happen: only events that cannot happen trigger it"};
+// A reference to the id of an event that a file defines but that was
+// rejected: the machine formats tell these apart from references to ids no
+// file defines. The id, the file and line of the rejected event, and its error.
+inline constexpr tMessage kTestsRejectedEvent{
+    "EVC033", "tests-rejected-event",
+    Ru<"Проверяют в триггере событие %d, отброшенное из-за ошибки (файл \"%s\", строка %d): %s">(),
+    "Tests event %d, which \"%s\" line %d defines but which was rejected for an error: %s"};
+inline constexpr tMessage kTriggersRejectedEvent{
+    "EVC034", "triggers-rejected-event",
+    Ru<"Триггерят событие %d, отброшенное из-за ошибки (файл \"%s\", строка %d): %s">(),
+    "Triggers event %d, which \"%s\" line %d defines but which was rejected for an error: %s"};
 inline constexpr tMessage kCountryWithoutName{"EVC041", "country-without-name",
                                               Ru<"Страна без имени - %s">(),
                                               "The country %s has no display name in text.csv"};
@@ -60,13 +71,21 @@ inline constexpr tMessage kTriggeredOnly{"", "", Ru<"Триггеримые: ">(
                                          "Triggered only by events that cannot happen: "};
 inline constexpr tMessage kTotal{"", "", Ru<"Всего - ">(), "Total: "};
 inline constexpr tMessage kWhere{"", "", Ru<"Файл \"%s\", строка %d.">(), "File \"%s\", line %d."};
+// The last line of the compiler-style format after a run an error ended.
+inline constexpr tMessage kNotRead{"", "",
+                                   Ru<"не прочитано файлов событий: %d, первый из них \"%s\"">(),
+                                   "%d event files were not read, the first of them \"%s\""};
+// Where a rejected event is, as a related place of a finding.
+inline constexpr tMessage kRejectedHere{"", "", Ru<"Событие %d, отброшенное: %s">(),
+                                        "Event %d, rejected: %s"};
 
 inline constexpr const tMessage* kWords[] = {
     &kReading,       &kTagCount,   &kTextKeyCount, &kNamelessCountry, &kEventsOfFile,
     &kEventCount,    &kErrorCount, &kCanHappen,    &kCannotHappen,    &kUntriggered,
-    &kTriggeredOnly, &kTotal,      &kWhere};
+    &kTriggeredOnly, &kTotal,      &kWhere,        &kNotRead,         &kRejectedHere};
 
 inline constexpr const tMessage* kFindings[] = {&kNeverTriggered,     &kTriggeredOnlyByImpossible,
+                                                &kTestsRejectedEvent, &kTriggersRejectedEvent,
                                                 &kCountryWithoutName, &kFileAccess,
                                                 &kFileOpen,           &kReadPastEnd,
                                                 &kStreamError,        &kCollectionOverflow,

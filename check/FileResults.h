@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "check/EventSet.h"
+#include "check/HeldBuild.h"
 #include "model/Event.h"
 
 class tFileResults {
@@ -39,6 +40,7 @@ class tFileResults {
     // win. A slot is empty while its event is lent to a run's event set.
     std::vector<std::unique_ptr<tEvent>> Events;
     std::vector<std::exception_ptr> Errors;  // of the events that failed, in file order
+    std::vector<tRejectedBlock> Rejected;    // the blocks of those events, alike
     std::exception_ptr Fault;                // the syntax error a run went past, or none
   };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "check/MachineDetails.h"
 #include "check/rules/Sections.h"
+#include "library/Format.h"
 
 tFindingStream::tFindingStream(const tTextRendering& rendering, tFindingWriter& writer)
     : rendering_(rendering), writer_(writer), pending_(Sections().size()) {}
@@ -15,10 +17,12 @@ void tFindingStream::CountryWithoutName(std::string_view tag, std::string_view c
                    .Line = line,
                    .Event = std::nullopt,
                    .Detail = rendering_.Script(tag),
-                   .Message = rendering_.Filled(check_messages::kCountryWithoutName, {tag})});
+                   .Message = rendering_.Filled(check_messages::kCountryWithoutName, {tag}),
+                   .Related = {}});
 }
 
 void tFindingStream::ReadingEventFile(std::string_view name, std::string_view path) {
+  ++counts_.FilesRead;
   paths_.emplace("Events\\" + std::string(name), std::string(path));
 }
 
@@ -48,7 +52,8 @@ void tFindingStream::WriteError(const ESException& error) {
                    .File = error.File.empty() ? std::string() : PathOf(error.File),
                    .Event = std::nullopt,
                    .Detail = {},
-                   .Message = rendering_.ErrorMessage(error)};
+                   .Message = rendering_.ErrorMessage(error),
+                   .Related = {}};
   Place(finding, error.File.empty() ? tTextRange{} : error.Range, error.Line);
   writer_.Finding(finding);
 }
@@ -69,12 +74,13 @@ void tFindingStream::EventsLoaded(int64_t events, int64_t errors) {
 
 void tFindingStream::WriteEventFinding(const tMessage& text, const tEvent& event,
                                        const tTextRange& range, std::string detail,
-                                       std::string message) {
+                                       std::string message, tFinding::tRelated related) {
   tFinding finding{.Rule = RuleOf(text),
                    .File = PathOf(event.File),
                    .Event = event.Id,
                    .Detail = std::move(detail),
-                   .Message = std::move(message)};
+                   .Message = std::move(message),
+                   .Related = std::move(related)};
   Place(finding, range, range.Line > 0 ? range.Line : event.Line);
   writer_.Finding(finding);
 }
@@ -149,14 +155,95 @@ void tFindingStream::SectionsDone() {
         const std::size_t size = ReadNumber(at);
         const std::string_view detail(at, size);
         at += size;
-        std::string shown = rendering_.Script(detail);
-        std::string message = rendering_.Word(of.Text);
-        if (!shown.empty()) message += " (" + shown + ")";
-        WriteEventFinding(of.Text, *event, range, std::move(shown), std::move(message));
+        WriteSectionHit(of, *event, range, detail);
       }
     }
     pending_[section] = {};
   }
+}
+
+void tFindingStream::WriteSectionHit(const tSection& section, const tEvent& event,
+                                     const tTextRange& range, std::string_view detail) {
+  if (!setAside_.empty()) {
+    if (&section == &sections::kTestsUnknownEvent &&
+        WriteReferenceHit(section, check_messages::kTestsRejectedEvent, event, detail))
+      return;
+    if (&section == &sections::kTriggersUnknownEvent &&
+        WriteReferenceHit(section, check_messages::kTriggersRejectedEvent, event, detail))
+      return;
+  }
+  std::string shown = MachineDetail(section, event, detail, rendering_);
+  std::string message = rendering_.Word(section.Text);
+  if (!shown.empty()) message += " (" + shown + ")";
+  WriteEventFinding(section.Text, event, range, std::move(shown), std::move(message));
+}
+
+namespace {
+
+// The event ids a reference hit names, in the order of its walk: the
+// "event" conditions of the trigger, or the "trigger" commands.
+template <class Visit>
+void ForEachReference(const tSection& section, const tEvent& event, Visit visit) {
+  if (&section == &sections::kTestsUnknownEvent)
+    ForEachTriggerNode(event, [&](const tTrigger& node) {
+      if (node.Kind == TriggerKind::Event) visit(node.Number, RangeOf(tFound(&node)));
+    });
+  else
+    ForEachCommand(event, [&](const tCommand& command) {
+      if (command.Kind == CommandKind::Trigger) visit(command.Number, RangeOf(tFound(&command)));
+    });
+}
+
+}  // namespace
+
+bool tFindingStream::WriteReferenceHit(const tSection& section, const tMessage& setAsideText,
+                                       const tEvent& event, std::string_view detail) {
+  const std::vector<std::string_view> unknown = DistinctItems(detail);
+  std::vector<std::string> missing;  // the ids no file defines, each once
+  tTextRange missingAt;
+  std::vector<int32_t> told;
+  ForEachReference(section, event, [&](int32_t id, const tTextRange& at) {
+    std::string digits = std::to_string(id);
+    if (std::find(unknown.begin(), unknown.end(), digits) == unknown.end()) return;
+    const tSetAsideEvent* setAside = FindSetAside(setAside_, id);
+    if (setAside == nullptr) {
+      if (missing.empty()) missingAt = at;
+      if (std::find(missing.begin(), missing.end(), digits) == missing.end())
+        missing.push_back(std::move(digits));
+      return;
+    }
+    if (std::find(told.begin(), told.end(), id) != told.end()) return;
+    told.push_back(id);
+    tFinding::tRelated related = SetAsidePlace(*setAside);
+    std::string message = Format(rendering_.Word(setAsideText),
+                                 {id, related.File, related.Range.Line, related.Message});
+    related.Message = Format(rendering_.Word(check_messages::kRejectedHere), {id, related.Message});
+    WriteEventFinding(setAsideText, event, at, std::move(digits), std::move(message),
+                      std::move(related));
+  });
+  if (told.empty()) return false;
+  if (missing.empty()) return true;
+  std::string shown;
+  for (const std::string& id : missing) ListItem(shown, id);
+  std::string message = rendering_.Word(section.Text) + " (" + shown + ")";
+  WriteEventFinding(section.Text, event, missingAt, std::move(shown), std::move(message));
+  return true;
+}
+
+tFinding::tRelated tFindingStream::SetAsidePlace(const tSetAsideEvent& event) const {
+  tFinding::tRelated related{.File = PathOf(event.File), .Range = event.Key.Range(), .Message = {}};
+  if (!related.Range.HasColumns()) related.Range.Line = event.Key.Line;
+  try {
+    std::rethrow_exception(event.Error);
+  } catch (const ESException& error) {
+    related.Message = rendering_.ErrorMessage(error);
+  }
+  return related;
+}
+
+void tFindingStream::EventFilesListed(std::span<const std::string> paths) {
+  const std::size_t read = std::min(paths.size(), static_cast<std::size_t>(counts_.FilesRead));
+  counts_.NotRead.assign(paths.begin() + static_cast<std::ptrdiff_t>(read), paths.end());
 }
 
 void tFindingStream::RunEnded(const ESException& error) {

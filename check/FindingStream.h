@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ struct tFinding {
   std::optional<int32_t> Event;  // when the finding is about one event
   std::string Detail;            // UTF-8; empty when none
   std::string Message;           // UTF-8, in the language asked for
+  // Another place that explains the finding (the event a reference names);
+  // no file when there is none.
+  struct tRelated {
+    std::string File;  // as File
+    tTextRange Range;  // the line alone when it has no columns
+    std::string Message;
+  } Related;
 };
 
 struct tCounts {
@@ -41,6 +49,10 @@ struct tCounts {
   // Event files a run that went on past them skipped or read up to an error.
   int64_t FilesSkipped = 0;
   int64_t FilesCutShort = 0;
+  // Event files the run began to read, and those it never reached (known
+  // when an error ended the run), as paths inside the mod, in listing order.
+  int64_t FilesRead = 0;
+  std::vector<std::string> NotRead;
 };
 
 // A document written as its findings come.
@@ -70,11 +82,13 @@ class tFindingStream : public tFindings {
   void EventFileFault(const ESException& error, bool cutShort) override;
   void EventFileRead(int64_t) override {}
   void EventsLoaded(int64_t events, int64_t errors) override;
+  void EventsSetAside(std::span<const tSetAsideEvent> events) override { setAside_ = events; }
   void Summary(const tReachability& summary) override;
   void SectionHit(std::size_t section, const tEvent& event, const tFound& found,
                   std::string_view detail) override;
   void SectionsDone() override;
   void RunCompleted() override { writer_.End(counts_, true); }
+  void EventFilesListed(std::span<const std::string> paths) override;
   void RunEnded(const ESException& error) override;
 
  private:
@@ -93,7 +107,15 @@ class tFindingStream : public tFindings {
   std::string PathOf(std::string_view fileName) const;
   void WriteError(const ESException& error);
   void WriteEventFinding(const tMessage& text, const tEvent& event, const tTextRange& range,
-                         std::string detail, std::string message);
+                         std::string detail, std::string message, tFinding::tRelated related = {});
+  void WriteSectionHit(const tSection& section, const tEvent& event, const tTextRange& range,
+                       std::string_view detail);
+  // A hit of a section about references to unknown ids: those of set-aside
+  // events are findings of their own, about each such event, and the rest
+  // stay the section's. False, with nothing written, when it names none.
+  bool WriteReferenceHit(const tSection& section, const tMessage& setAsideText, const tEvent& event,
+                         std::string_view detail);
+  tFinding::tRelated SetAsidePlace(const tSetAsideEvent& event) const;
 
   const tTextRendering& rendering_;
   tFindingWriter& writer_;
@@ -101,5 +123,6 @@ class tFindingStream : public tFindings {
   // until then.
   std::vector<tPending> pending_;
   std::map<std::string, std::string, std::less<>> paths_;  // by the name messages use
+  std::span<const tSetAsideEvent> setAside_;               // until the sections are done
   tCounts counts_;
 };

@@ -95,9 +95,9 @@ TEST(FindingStream, KeepsThePlaceAndDetailOfEveryHit) {
     for (std::size_t length : lengths) {
       details.emplace_back(length, static_cast<char>('a' + round % 26));
       if (round % 2 == 0)
-        stream.SectionHit(2, one, node, details.back());
+        stream.SectionHit(0, one, node, details.back());
       else
-        stream.SectionHit(2, two, &two, details.back());
+        stream.SectionHit(0, two, &two, details.back());
     }
   stream.SectionsDone();
   ASSERT_EQ(writer.Details.size(), details.size());

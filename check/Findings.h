@@ -5,14 +5,18 @@
 // The calls come in this order: the reference data (tReferenceProgress);
 // per event file ReadingEventFile, any EventError, an EventFileFault when the
 // run goes past a faulty file, EventFileRead; then
-// EventsLoaded, Summary, the SectionHit calls and SectionsDone; and last
-// RunCompleted, or RunEnded at any point when an error ends the run.
+// EventsLoaded, EventsSetAside, Summary, the SectionHit calls and
+// SectionsDone; and last RunCompleted, or at any point when an error ends
+// the run EventFilesListed and RunEnded.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "check/Reachability.h"
+#include "check/SetAside.h"
 #include "check/rules/SectionRule.h"
 #include "library/Errors.h"
 #include "model/Event.h"
@@ -31,6 +35,9 @@ class tFindings : public tReferenceProgress {
   virtual void EventFileFault(const ESException& error, bool cutShort) = 0;
   virtual void EventFileRead(int64_t eventsAdded) = 0;
   virtual void EventsLoaded(int64_t events, int64_t errors) = 0;
+  // The events rejected whose ids no event of the set has, ascending by id;
+  // they live until SectionsDone. Only the machine formats tell them apart.
+  virtual void EventsSetAside(std::span<const tSetAsideEvent>) {}
   virtual void Summary(const tReachability& summary) = 0;
   // The event breaks the rule of the section at this index of Sections(),
   // at the element found (a part of event); calls come event by event, in
@@ -39,5 +46,9 @@ class tFindings : public tReferenceProgress {
                           std::string_view detail) = 0;
   virtual void SectionsDone() = 0;
   virtual void RunCompleted() = 0;
+  // Before RunEnded: the mod's event files as paths inside it, in listing
+  // order, the files ReadingEventFile told first; not told when they cannot
+  // be listed.
+  virtual void EventFilesListed(std::span<const std::string>) {}
   virtual void RunEnded(const ESException& error) = 0;
 };

@@ -1,10 +1,12 @@
 #include "check/MachineFormats.h"
+#include "library/Format.h"
 
 namespace {
 
 class tGccWriter : public tFindingWriter {
  public:
-  explicit tGccWriter(Console& console) : console_(console) {}
+  tGccWriter(Console& console, const tTextRendering& rendering)
+      : console_(console), rendering_(rendering) {}
 
   void Finding(const tFinding& finding) override {
     // A finding about no file is the program's own, as compilers name themselves.
@@ -28,15 +30,25 @@ class tGccWriter : public tFindingWriter {
     line_ += "]\n";
     console_.Write(line_);
   }
-  void End(const tCounts&, bool) override {}
+  // A run an error ended says, last, how many event files it never read,
+  // and which first.
+  void End(const tCounts& counts, bool completed) override {
+    if (completed || counts.NotRead.empty()) return;
+    line_ = "evcheck: note: ";
+    AppendPrintableUtf8(line_, Format(rendering_.Word(check_messages::kNotRead),
+                                      {counts.NotRead.size(), counts.NotRead.front()}));
+    line_ += '\n';
+    console_.Write(line_);
+  }
 
  private:
   Console& console_;
+  const tTextRendering& rendering_;
   std::string line_;
 };
 
 }  // namespace
 
-std::unique_ptr<tFindingWriter> GccWriter(Console& console) {
-  return std::make_unique<tGccWriter>(console);
+std::unique_ptr<tFindingWriter> GccWriter(Console& console, const tTextRendering& rendering) {
+  return std::make_unique<tGccWriter>(console, rendering);
 }

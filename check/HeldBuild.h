@@ -5,11 +5,21 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "library/Errors.h"
 #include "library/LogPrint.h"
+#include "library/TextRange.h"
 #include "script/Block.h"
+
+// A top-level block that could not be built: where its key is, and the id
+// it gives when what it builds has ids (Built::IdOf).
+struct tRejectedBlock {
+  tTextSpot Key;
+  std::optional<int32_t> Id;
+};
 
 // What was built from the top-level blocks of one file, in file order, held
 // until the file has been read to its end: a syntax or stream error anywhere
@@ -30,6 +40,8 @@ class tHeldBuild {
       held.Item = std::make_unique<Built>(block);
     } catch (const ESException&) {
       held.Error = std::current_exception();
+      held.Rejected.Key = block.KeySpot();
+      if constexpr (requires { Built::IdOf(block); }) held.Rejected.Id = Built::IdOf(block);
     } catch (...) {
       escaped_ = std::current_exception();
     }
@@ -37,7 +49,8 @@ class tHeldBuild {
 
   // Hands on what was built, in file order: for each block the log records
   // of its errors, then what it built to add or its error to showError; then
-  // rethrows an exception that ended the building. The number of errors.
+  // rethrows an exception that ended the building. showError takes the
+  // error, or the error and its tRejectedBlock. The number of errors.
   template <class Add, class ShowError>
   int32_t HandOn(const Add& add, const ShowError& showError) {
     int32_t errors = 0;
@@ -49,7 +62,11 @@ class tHeldBuild {
         try {
           std::rethrow_exception(held.Error);
         } catch (const ESException& error) {
-          showError(error);
+          if constexpr (std::is_invocable_v<const ShowError&, const ESException&,
+                                            const tRejectedBlock&>)
+            showError(error, held.Rejected);
+          else
+            showError(error);
           ++errors;
         }
       }
@@ -64,6 +81,7 @@ class tHeldBuild {
     tHeldLogRecords Records;
     std::unique_ptr<Built> Item;
     std::exception_ptr Error;  // when the block could not be built
+    tRejectedBlock Rejected;   // with Error
   };
   std::vector<tHeld> held_;
   std::exception_ptr escaped_;

@@ -3,6 +3,10 @@
 
 namespace {
 
+tJson Nullable(int32_t number, bool known) {
+  return known ? tJson(number) : tJson(nullptr);
+}
+
 // The findings come between what is known at the start and what is known
 // only at the end: the counts and whether the run was complete.
 class tJsonWriter : public tFindingWriter {
@@ -14,6 +18,18 @@ class tJsonWriter : public tFindingWriter {
     json_.Key("folder").Value(facts.Folder);
     json_.Key("language").Value(rendering.Language() == tLanguage::Ru ? "ru" : "en");
     json_.Key("findings").BeginArray();
+  }
+
+  // The place that explains a finding, in the fields of a finding's own.
+  tJson RelatedObject(const tFinding::tRelated& related) const {
+    const tTextRange& range = related.Range;
+    const bool columns = range.HasColumns();
+    return {{"file", rendering_.Script(related.File)},
+            {"line", Nullable(range.Line, range.Line > 0)},
+            {"column", Nullable(range.Column, columns)},
+            {"end_line", Nullable(range.EndLine, columns)},
+            {"end_column", Nullable(range.EndColumn, columns)},
+            {"message", related.Message}};
   }
 
   void Finding(const tFinding& finding) override {
@@ -30,6 +46,7 @@ class tJsonWriter : public tFindingWriter {
     if (finding.Event) object["event"] = *finding.Event;
     object["detail"] = finding.Detail;
     object["message"] = finding.Message;
+    if (!finding.Related.File.empty()) object["related"] = RelatedObject(finding.Related);
     json_.Value(object);
   }
 
@@ -44,6 +61,11 @@ class tJsonWriter : public tFindingWriter {
       countsObject["filesSkipped"] = counts.FilesSkipped;
       countsObject["filesCutShort"] = counts.FilesCutShort;
     }
+    countsObject["filesRead"] = counts.FilesRead;
+    countsObject["filesNotRead"] = counts.NotRead.size();
+    tJson notRead = tJson::array();
+    for (const std::string& path : counts.NotRead) notRead.push_back(rendering_.Script(path));
+    countsObject["notRead"] = std::move(notRead);
     json_.Key("counts").Value(countsObject);
     json_.Key("completed").Value(completed);
     json_.End();

@@ -41,6 +41,7 @@ class tEventGathering {
     return nullptr;
   }
   std::size_t Count() const { return ids_.size(); }
+  bool Has(int32_t id) const { return ids_.contains(id); }
 
   // Moves the gathered events into the set. The set is empty until then (it
   // is settled once, at the end or when it overflows), so in id order each
@@ -122,6 +123,19 @@ class tEventLoading {
     gathering_.Settle();
     if (results_) results_->files_ = std::move(files_);
   }
+
+  // The rejected events whose ids the set lacks, the first of each id; few
+  // events are rejected, so this costs nothing on a sound mod.
+  std::vector<tSetAsideEvent> TakeSetAside() {
+    std::erase_if(rejected_, [&](const tSetAsideEvent& event) { return gathering_.Has(event.Id); });
+    std::stable_sort(rejected_.begin(), rejected_.end(),
+                     [](const tSetAsideEvent& a, const tSetAsideEvent& b) { return a.Id < b.Id; });
+    rejected_.erase(
+        std::unique(rejected_.begin(), rejected_.end(),
+                    [](const tSetAsideEvent& a, const tSetAsideEvent& b) { return a.Id == b.Id; }),
+        rejected_.end());
+    return std::move(rejected_);
+  }
   int32_t Errors() const { return errors_; }
   int32_t FaultyFiles() const { return faultyFiles_; }
 
@@ -142,9 +156,12 @@ class tEventLoading {
     // Of a file that could not be read nothing is kept, not even the
     // records of its events' errors.
     if (!unreadable)
-      errors_ += events.HandOn(
-          [&](std::unique_ptr<tEvent> event) { gathering_.Add(std::move(event)); },
-          [&](const ESException& error) { findings_.EventError(error); });
+      errors_ +=
+          events.HandOn([&](std::unique_ptr<tEvent> event) { gathering_.Add(std::move(event)); },
+                        [&](const ESException& error, const tRejectedBlock& rejected) {
+                          findings_.EventError(error);
+                          NoteRejected(error, rejected, std::current_exception());
+                        });
     if (fault) TellFault(fault, !unreadable);
   }
 
@@ -161,7 +178,7 @@ class tEventLoading {
     if (tFileResults::tFile* kept = results_->Unchanged(name, *bytes)) {
       ++results_->reused_;
       files_.push_back(std::move(*kept));
-      for (const std::exception_ptr& error : files_.back().Errors) TellError(error);
+      TellErrors(files_.back());
     } else {
       files_.push_back(BuildFile(name, bytes));
     }
@@ -181,8 +198,11 @@ class tEventLoading {
       file.Fault = std::current_exception();
     }
     events.HandOn([&](std::unique_ptr<tEvent> event) { file.Events.push_back(std::move(event)); },
-                  [&](const ESException&) { file.Errors.push_back(std::current_exception()); });
-    for (const std::exception_ptr& error : file.Errors) TellError(error);
+                  [&](const ESException&, const tRejectedBlock& rejected) {
+                    file.Errors.push_back(std::current_exception());
+                    file.Rejected.push_back(rejected);
+                  });
+    TellErrors(file);
     return file;
   }
 
@@ -199,13 +219,21 @@ class tEventLoading {
     }
   }
 
-  void TellError(const std::exception_ptr& error) {
-    ++errors_;
-    try {
-      std::rethrow_exception(error);
-    } catch (const ESException& shown) {
-      findings_.EventError(shown);
+  void TellErrors(const tFileResults::tFile& file) {
+    for (std::size_t i = 0; i < file.Errors.size(); ++i) {
+      ++errors_;
+      try {
+        std::rethrow_exception(file.Errors[i]);
+      } catch (const ESException& shown) {
+        findings_.EventError(shown);
+        NoteRejected(shown, file.Rejected[i], file.Errors[i]);
+      }
     }
+  }
+
+  void NoteRejected(const ESException& error, const tRejectedBlock& rejected,
+                    std::exception_ptr kept) {
+    if (rejected.Id) rejected_.push_back({*rejected.Id, error.File, rejected.Key, std::move(kept)});
   }
 
   void TellFault(const std::exception_ptr& fault, bool cutShort) {
@@ -224,6 +252,7 @@ class tEventLoading {
   std::vector<tFileResults::tFile> files_;  // the results of this run, when kept
   const std::string folder_;
   tEventGathering gathering_;
+  std::vector<tSetAsideEvent> rejected_;  // in the order read
   int32_t errors_ = 0;
   int32_t faultyFiles_ = 0;
 };
@@ -234,6 +263,8 @@ tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePol
   tEventLoading loading(source, findings, policy, results, *loaded.Events);
   loading.LoadAll();
   findings.EventsLoaded(loaded.Events->Count(), loading.Errors());
+  loaded.SetAside = loading.TakeSetAside();
+  findings.EventsSetAside(loaded.SetAside);
   loaded.FaultyFiles = loading.FaultyFiles();
   return loaded;
 }

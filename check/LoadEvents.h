@@ -18,6 +18,9 @@ enum class tFilePolicy { EndRun, KeepGoing };
 struct tLoadedEvents {
   std::unique_ptr<tEventCollection> Events;
   int32_t FaultyFiles = 0;  // told by EventFileFault
+  // Told by EventsSetAside: the first event rejected of each id that no
+  // event of the set has, ascending by id.
+  std::vector<tSetAsideEvent> SetAside;
 };
 
 // Reads every "*.txt" file of the Events folder of the mod in

@@ -40,7 +40,7 @@ std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
                         options.KeepGoing};
   switch (options.Format) {
     case tOutputFormat::Gcc:
-      return GccWriter(console);
+      return GccWriter(console, rendering);
     case tOutputFormat::Json:
       return JsonWriter(console, facts, rendering);
     default:

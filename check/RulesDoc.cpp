@@ -24,7 +24,9 @@ is what `--lang=en` shows.
   without a display name.
 
 Ids: {first}–{last} the report sections in report order, EVC031–EVC032 the events that cannot
-happen, EVC041 the reference data, EVC1xx faults of one event, EVC2xx syntax errors, EVC3xx
+happen, EVC033–EVC034 references to events that a file defines but that were rejected for an
+error (the machine formats only: the report counts them under EVC003 and EVC004), EVC041 the
+reference data, EVC1xx faults of one event, EVC2xx syntax errors, EVC3xx
 malformed lines of `text.csv`, EVC4xx other errors that end the run.
 
 | Id | Name | Severity | Russian | English | What to do |
@@ -70,7 +72,7 @@ std::string RulesMarkdown() {
   doc = Replaced(doc, "{last}", Sections().back()->Text.Id);
   for (const tRule& rule : Rules())
     doc += Row({rule.Text->Id, rule.Text->Name, SeverityName(rule.Severity),
-                Cp866ToUtf8(rule.Text->Ru), rule.Text->En, rule.Help});
+                RuleSentence(Cp866ToUtf8(rule.Text->Ru)), RuleSentence(rule.Text->En), rule.Help});
   doc += kPlaces;
   for (const tSection* section : Sections())
     doc += Row({section->Text.Id, section->Text.Name, section->PointsAt});

@@ -1,12 +1,15 @@
 #include "check/Run.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "check/EventSet.h"
 #include "check/LoadEvents.h"
 #include "check/Reachability.h"
 #include "check/rules/Sections.h"
 #include "library/Errors.h"
+#include "library/LogPrint.h"
 #include "library/Platform.h"
 #include "reference/CfgParse.h"
 #include "reference/TagSet.h"
@@ -34,6 +37,27 @@ bool MainProcedure(const tModSource& source, tFindings& findings, const tRunOpti
   return loaded.FaultyFiles > 0;
 }
 
+// The event files of the mod, for the findings of a run an error ended, so
+// that they can tell which were not read; nothing when they cannot be
+// listed. The listing leaves no trace: not in the run log, nor as the last
+// failed system call.
+void TellEventFiles(const tModSource& source, tFindings& findings) {
+  const int32_t osError = platform::LastOsError();
+  std::vector<std::string> paths;
+  bool listed = true;
+  {
+    tHeldLogRecords dropped;
+    tLogRecordHold hold(dropped);
+    try {
+      paths = EventFilePaths(source);
+    } catch (const ESException&) {
+      listed = false;
+    }
+  }
+  platform::RecordOsError(osError);
+  if (listed) findings.EventFilesListed(paths);
+}
+
 int CheckedRun(const tModSource& source, tFindings& findings, const tRunOptions& options) {
   bool faultyFile;
   try {
@@ -41,6 +65,7 @@ int CheckedRun(const tModSource& source, tFindings& findings, const tRunOptions&
   } catch (const ESException& error) {
     // What the run lent its event set went with it.
     if (options.Files) options.Files->Clear();
+    TellEventFiles(source, findings);
     findings.RunEnded(error);
     return 1;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +128,8 @@ TEST(Run, AFaultyEventFileEndsTheRunOrIsAFindingAsTheCallerChooses) {
   ASSERT_FALSE(ended.Findings.empty());
   EXPECT_TRUE(ended.Findings.back().starts_with("Events/b.txt:0 ")) << ended.Findings.back();
   EXPECT_EQ(ended.Counts.FilesSkipped + ended.Counts.FilesCutShort, 0);
+  EXPECT_EQ(ended.Counts.FilesRead, 2);
+  EXPECT_EQ(ended.Counts.NotRead, (std::vector<std::string>{"Events/c.txt", "Events/d.txt"}));
 
   const tListOutcome kept = ListOf(mod, tFilePolicy::KeepGoing);
   EXPECT_EQ(kept.Code, 1);
@@ -139,6 +142,8 @@ TEST(Run, AFaultyEventFileEndsTheRunOrIsAFindingAsTheCallerChooses) {
   // on the line that fails, is not.
   EXPECT_EQ(kept.Counts.Events, 3);
   EXPECT_EQ(kept.Counts.EventErrors, 1);
+  EXPECT_EQ(kept.Counts.FilesRead, 4);
+  EXPECT_TRUE(kept.Counts.NotRead.empty());
   ASSERT_GE(kept.Findings.size(), 3u);
   // In file order: the unreadable file, the faulty event, the syntax error.
   EXPECT_EQ(kept.Findings[0], ended.Findings.back());
@@ -195,6 +200,28 @@ TEST(Run, ARunThatBuildsOnlyTheChangedFilesReportsAsAFreshRun) {
   EXPECT_EQ(ListOf(mod, tFilePolicy::KeepGoing, &results), cut);
   EXPECT_EQ(results.ReusedFiles(), 4);
   EXPECT_EQ(cut.Counts.FilesCutShort, 1);
+}
+
+// A run that takes files over from the runs before it tells references to
+// their rejected events as a fresh run does.
+TEST(Run, ARunThatBuildsOnlyTheChangedFilesKeepsItsRejectedEvents) {
+  tMemorySource mod;
+  mod.Put("country.csv", "SWE;\r\n");
+  mod.Put("text.csv", "SWE;Sweden;\r\n");
+  mod.Put("Events/a.txt", "event = { id = 1 random = yes trigger = { event = 3 } }\r\n");
+  mod.Put("Events/b.txt", "event = { id = 3 random = maybe }\r\n");
+  const tListOutcome fresh = ListOf(mod, tFilePolicy::EndRun);
+  EXPECT_EQ(std::count_if(fresh.Findings.begin(), fresh.Findings.end(),
+                          [](const std::string& finding) {
+                            return finding.starts_with(
+                                "Events/a.txt:1 Tests event 3, which \"Events/b.txt\" line 1");
+                          }),
+            1)
+      << ::testing::PrintToString(fresh.Findings);
+  tFileResults results;
+  EXPECT_EQ(ListOf(mod, tFilePolicy::EndRun, &results), fresh);
+  EXPECT_EQ(ListOf(mod, tFilePolicy::EndRun, &results), fresh);
+  EXPECT_EQ(results.ReusedFiles(), 2);
 }
 
 TEST(Run, AModInMemoryGivesTheReportOfItsFolder) {

@@ -27,11 +27,11 @@ std::string UriOf(std::string_view path) {
 }
 
 tJson RuleObject(const tRule& rule) {
-  const std::string shortText(rule.Text->En);
+  const std::string shortText = RuleSentence(rule.Text->En);
   return {{"id", rule.Text->Id},
           {"name", rule.Text->Name},
           {"shortDescription", {{"text", shortText}}},
-          {"fullDescription", {{"text", shortText + ". " + std::string(rule.Help)}}},
+          {"fullDescription", {{"text", shortText + " " + std::string(rule.Help)}}},
           {"help", {{"text", rule.Help}}},
           {"defaultConfiguration", {{"level", SeverityName(rule.Severity)}}}};
 }
@@ -40,24 +40,35 @@ std::size_t RuleIndex(const tRule& rule) {
   return static_cast<std::size_t>(&rule - Rules().data());
 }
 
+tJson PhysicalLocation(const std::string& file, const tTextRange& range) {
+  tJson physical = {{"artifactLocation", {{"uri", UriOf(file)}, {"uriBaseId", kBase}}}};
+  if (range.Line > 0) {
+    tJson region = {{"startLine", range.Line}};
+    if (range.Column > 0) {
+      region["startColumn"] = range.Column;
+      region["endLine"] = range.EndLine;
+      region["endColumn"] = range.EndColumn;
+    }
+    physical["region"] = std::move(region);
+  }
+  return physical;
+}
+
 tJson ResultObject(const tFinding& finding) {
   tJson result = {{"ruleId", finding.Rule->Text->Id},
                   {"ruleIndex", RuleIndex(*finding.Rule)},
                   {"level", SeverityName(finding.Rule->Severity)},
                   {"message", {{"text", finding.Message}}}};
   if (!finding.File.empty()) {
-    tJson physical = {{"artifactLocation", {{"uri", UriOf(finding.File)}, {"uriBaseId", kBase}}}};
-    if (finding.Line > 0) {
-      tJson region = {{"startLine", finding.Line}};
-      if (finding.Column > 0) {
-        region["startColumn"] = finding.Column;
-        region["endLine"] = finding.EndLine;
-        region["endColumn"] = finding.EndColumn;
-      }
-      physical["region"] = std::move(region);
-    }
-    result["locations"] = tJson::array({{{"physicalLocation", std::move(physical)}}});
+    const tTextRange range{finding.Line, finding.Column, finding.EndLine, finding.EndColumn};
+    result["locations"] =
+        tJson::array({{{"physicalLocation", PhysicalLocation(finding.File, range)}}});
   }
+  if (!finding.Related.File.empty())
+    result["relatedLocations"] = tJson::array(
+        {{{"id", 1},
+          {"physicalLocation", PhysicalLocation(finding.Related.File, finding.Related.Range)},
+          {"message", {{"text", finding.Related.Message}}}}});
   return result;
 }
 
@@ -83,9 +94,15 @@ class tSarifWriter : public tFindingWriter {
 
   void Finding(const tFinding& finding) override { json_.Value(ResultObject(finding)); }
 
-  void End(const tCounts&, bool completed) override {
+  void End(const tCounts& counts, bool completed) override {
     json_.End();
     json_.Key("invocations").Value(tJson::array({{{"executionSuccessful", completed}}}));
+    tJson notRead = tJson::array();
+    for (const std::string& path : counts.NotRead) notRead.push_back(path);
+    json_.Key("properties")
+        .Value({{"filesRead", counts.FilesRead},
+                {"filesNotRead", counts.NotRead.size()},
+                {"notRead", std::move(notRead)}});
     json_.End().End().End();
   }
 

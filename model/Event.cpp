@@ -104,6 +104,17 @@ bool TakeDateIfFirst(std::unique_ptr<tDate>& field, const tBlock& part) {
 
 }  // namespace
 
+std::optional<int32_t> tEvent::IdOf(const tBlock& block) {
+  if (block.Key != "event" || !block.Compound()) return std::nullopt;
+  for (const tBlock& part : *block.Children)
+    if (part.Key == "id") {
+      int32_t id = 0;
+      if (part.Compound() || !TryScriptInt(part.Value, id)) return std::nullopt;
+      return id;
+    }
+  return std::nullopt;
+}
+
 tEvent::tEvent(const tBlock& block)
     : File(block.FileName()), Line(block.Line), Columns(block.Column, block.Key.size()) {
   if (block.Key != "event")

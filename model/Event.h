@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "library/Collections.h"
@@ -26,6 +27,10 @@ class tEvent : public tSObject {
  public:
   // Builds an event from a top-level block; raises EError at the first fault.
   explicit tEvent(const tBlock& block);
+  // The id an event block gives by its first "id" key, read as a built event
+  // reads it; none when it gives none or not a number. For a block that
+  // could not be built, to tell what it would have defined.
+  static std::optional<int32_t> IdOf(const tBlock& block);
 
   // The choices A to D in order, nullptr where one is not given.
   std::array<const tAction*, 4> Actions() const {

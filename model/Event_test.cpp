@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "model/ModelTestSupport.h"
@@ -347,5 +348,29 @@ TEST(Event, ElementsKeepWhereTheirFindingsPoint) {
     ASSERT_NE(outcome.Built, nullptr) << c.marked << ": " << Cp866ToUtf8(outcome.Error);
     const std::string expected = script.Range.empty() ? "0" : script.Range;
     EXPECT_EQ(model_test::RangeText(c.get(*outcome.Built)), expected) << c.marked;
+  }
+}
+
+// What a block would define, read without building it: the first "id" that
+// is a whole number, whatever fails elsewhere in the block.
+TEST(Event, TellsTheIdOfABlockThatCannotBeBuilt) {
+  struct tCase {
+    const char* Script;
+    std::optional<int32_t> Id;
+  };
+  const tCase cases[] = {
+      {"event = { id = 7 action_a = { command = { type = bogus } } }\n", 7},
+      {"event = { action_a = { command = { type = bogus } } id = -3 }\n", -3},
+      {"event = { id = 7 id = 8 }\n", 7},
+      {"event = { id = x }\n", std::nullopt},
+      {"event = { id = { x = 7 } }\n", std::nullopt},
+      {"event = { random = yes }\n", std::nullopt},
+      {"event = 7\n", std::nullopt},
+      {"events = { id = 7 }\n", std::nullopt},
+  };
+  for (const tCase& c : cases) {
+    std::unique_ptr<tBlockFile> blocks = model_test::BlocksOf(c.Script);
+    ASSERT_GT(blocks->Count(), 0) << c.Script;
+    EXPECT_EQ(tEvent::IdOf(*blocks->ItemAt(0)), c.Id) << c.Script;
   }
 }

@@ -95,7 +95,7 @@ TEST(Formats, JsonOfTheExampleModIsValidAndHoldsTheReportsFigures) {
     // Written as the run goes: what is known only at the end comes last.
     EXPECT_EQ(Query(run.Output, "list(doc)"),
               "['tool', 'folder', 'language', 'findings', 'counts', 'completed']\n");
-    EXPECT_EQ(Query(run.Output, "list(doc['counts'].values())"), "[6, 27, 10, 2, 6]\n");
+    EXPECT_EQ(Query(run.Output, "list(doc['counts'].values())"), "[6, 27, 10, 2, 6, 3, 0, []]\n");
     // One finding a gcc line.
     const std::string gcc = ReadBytes(kSource / "tests" / "formats" / "example.gcc");
     EXPECT_EQ(Query(run.Output, "len(doc['findings'])"),
@@ -116,7 +116,7 @@ TEST(Formats, SarifOfTheExampleModIsValidSarif) {
   RunResult run = RunProgramWith(dir.Path(), {"--format=sarif", "--lang=en"});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(Validate(run.Output, kSarifSchema), "");
-  EXPECT_EQ(Query(run.Output, "list(doc['runs'][0])"), "['tool', 'results', 'invocations']\n");
+  EXPECT_EQ(Query(run.Output, "list(doc['runs'][0])"), "['tool', 'results', 'invocations', 'properties']\n");
   // Every rule of the catalog is described; every result names one by id and index.
   EXPECT_EQ(Query(run.Output,
                   "all(r['ruleId'] == doc['runs'][0]['tool']['driver']['rules'][r['ruleIndex']]"
@@ -142,11 +142,12 @@ TEST(Formats, JsonEscapesTheControlCharactersOfScriptText) {
              "  desc = k\xC2\x9B\x1b\xC2\x80|\xC2\xA0\r\n}\r\n");
   RunResult run = RunProgramWith(dir.Path(), {"-f", "json", "--encoding=utf-8"});
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_NE(run.Output.find("\"detail\": \"k\\u009b\\u001b\\u0080|\xC2\xA0\""), std::string::npos)
+  EXPECT_NE(run.Output.find("\"detail\": \"desc = k\\u009b\\u001b\\u0080|\xC2\xA0\""),
+            std::string::npos)
       << run.Output;
   EXPECT_EQ(run.Output.find("\xC2\x9B"), std::string::npos);
   if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
-  EXPECT_EQ(Query(run.Output, "[f['detail'] == 'k\\x9b\\x1b\\x80|\\xa0' for f in doc['findings']]"),
+  EXPECT_EQ(Query(run.Output, "[f['detail'] == 'desc = k\\x9b\\x1b\\x80|\\xa0' for f in doc['findings']]"),
             "[True]\n");
 }
 

@@ -356,7 +356,7 @@ const HostileCase kHostileCases[] = {
                  std::string::npos)
            << run.Output;
        const std::string key =
-           "\"detail\": \"kщ\",\n      \"message\": \"Нет текста в text.csv (kщ)\"";
+           "\"detail\": \"desc = kщ\",\n      \"message\": \"Нет текста в text.csv (desc = kщ)\"";
        EXPECT_NE(run.Output.find(key), std::string::npos) << run.Output;
      }},
     {"file name in code page 1251, SARIF", ModWithAnsiName, "--format=sarif >{out} 2>{err}", "", 0,

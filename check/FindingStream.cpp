@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "check/MachineDetails.h"
+#include "check/WordHints.h"
 #include "check/rules/Sections.h"
 #include "library/Format.h"
 
@@ -48,12 +49,13 @@ void Place(tFinding& finding, const tTextRange& range, int32_t line) {
 }  // namespace
 
 void tFindingStream::WriteError(const ESException& error) {
-  tFinding finding{.Rule = RuleOf(tTextRendering::ErrorKind(error)),
-                   .File = error.File.empty() ? std::string() : PathOf(error.File),
-                   .Event = std::nullopt,
-                   .Detail = {},
-                   .Message = rendering_.ErrorMessage(error),
-                   .Related = {}};
+  tFinding finding{
+      .Rule = RuleOf(tTextRendering::ErrorKind(error)),
+      .File = error.File.empty() ? std::string() : PathOf(error.File),
+      .Event = std::nullopt,
+      .Detail = {},
+      .Message = rendering_.ErrorMessage(error) + WordHint(error, rendering_.Language()),
+      .Related = {}};
   Place(finding, error.File.empty() ? tTextRange{} : error.Range, error.Line);
   writer_.Finding(finding);
 }

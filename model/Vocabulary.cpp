@@ -173,3 +173,15 @@ CommandKind LookupCommandKind(std::string_view word, std::string_view where) {
 CommandKind LookupCommandKind(std::string_view word, const tBlock& at, tBlockPart from) {
   return CommandKindOf(word, tWordAt{at, from});
 }
+
+std::span<const std::string_view> ValidWordsOf(const tMessage& text) {
+  using namespace model_messages;
+  if (&text == &kUnknownTrigger) return kTriggerWords;
+  if (&text == &kUnknownContinent) return kContinentWords;
+  if (&text == &kUnknownPolicy) return kPolicyWords;
+  if (&text == &kUnknownReligion) return kReligionWords;
+  if (&text == &kUnknownTechGroup) return kTechGroupWords;
+  // Not the empty word of a command without a type.
+  if (&text == &kUnknownCommand) return std::span(kCommandWords).subspan(1);
+  return {};
+}

@@ -3,8 +3,10 @@
 // its table; the lookups raise EError for a word outside the table.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "library/Messages.h"
 #include "script/Block.h"
 
 // The enumerations keep the tables' compact layout.
@@ -64,3 +66,8 @@ TechGroupKind LookupTechGroup(std::string_view word, std::string_view where);
 TechGroupKind LookupTechGroup(std::string_view word, const tBlock& at, tBlockPart from);
 CommandKind LookupCommandKind(std::string_view word, std::string_view where);
 CommandKind LookupCommandKind(std::string_view word, const tBlock& at, tBlockPart from);
+
+// The words that an "X is not a Y" message of these vocabularies accepts (a
+// condition, a continent, a policy, a religion, a technology group, a
+// command type), in table order; none for any other message. Static.
+std::span<const std::string_view> ValidWordsOf(const tMessage& text);

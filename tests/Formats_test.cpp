@@ -116,7 +116,8 @@ TEST(Formats, SarifOfTheExampleModIsValidSarif) {
   RunResult run = RunProgramWith(dir.Path(), {"--format=sarif", "--lang=en"});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(Validate(run.Output, kSarifSchema), "");
-  EXPECT_EQ(Query(run.Output, "list(doc['runs'][0])"), "['tool', 'results', 'invocations', 'properties']\n");
+  EXPECT_EQ(Query(run.Output, "list(doc['runs'][0])"),
+            "['tool', 'results', 'invocations', 'properties']\n");
   // Every rule of the catalog is described; every result names one by id and index.
   EXPECT_EQ(Query(run.Output,
                   "all(r['ruleId'] == doc['runs'][0]['tool']['driver']['rules'][r['ruleIndex']]"
@@ -128,7 +129,8 @@ TEST(Formats, SarifOfTheExampleModIsValidSarif) {
                   "l['physicalLocation']['region']['startLine'], r['message']['text']) "
                   "for r in doc['runs'][0]['results'] if r['ruleId'] == 'EVC132' "
                   "for l in r['locations']]"),
-            "[('error', 'Events/baltic.txt', 'MODROOT', 42, '\"eurasia\" is not a continent.')]\n");
+            "[('error', 'Events/baltic.txt', 'MODROOT', 42, '\"eurasia\" is not a continent. "
+            "Valid: \"europe\", \"america\", \"asia\", \"africa\", \"oceania\".')]\n");
 }
 
 // Control characters of script text, C0 and C1 alike, are kept in JSON as
@@ -147,7 +149,8 @@ TEST(Formats, JsonEscapesTheControlCharactersOfScriptText) {
       << run.Output;
   EXPECT_EQ(run.Output.find("\xC2\x9B"), std::string::npos);
   if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
-  EXPECT_EQ(Query(run.Output, "[f['detail'] == 'desc = k\\x9b\\x1b\\x80|\\xa0' for f in doc['findings']]"),
+  EXPECT_EQ(Query(run.Output,
+                  "[f['detail'] == 'desc = k\\x9b\\x1b\\x80|\\xa0' for f in doc['findings']]"),
             "[True]\n");
 }
 

@@ -26,6 +26,9 @@
 #include "tests/ProgramRun.h"
 
 namespace fs = std::filesystem;
+using program_run::CopyInputs;
+using program_run::FromFixtureText;
+using program_run::IsExpectation;
 using program_run::ReadBytes;
 using program_run::ReplaceAll;
 using program_run::RunProgram;
@@ -39,30 +42,9 @@ const fs::path kFixtures = fs::path(EVCHECK_SOURCE_DIR) / "tests" / "fixtures";
 // The run log evcheck may leave in the folder it runs in; no fixture file.
 constexpr std::string_view kRunLog = "evcheck.log";
 
-// A fixture text as the checker reads or writes it: code page 866, CR LF.
-std::string FromFixtureText(std::string_view utf8) {
-  return ReplaceAll(Utf8ToCp866(utf8), "\n", "\r\n");
-}
-
 // Code page 866 with CR LF shown as UTF-8 with LF, for failure messages.
 std::string Readable(std::string_view cp866) {
   return ReplaceAll(Cp866ToUtf8(cp866), "\r\n", "\n");
-}
-
-bool IsExpectation(const fs::path& relative) {
-  return relative == "expected.txt" || relative == "exit_code";
-}
-
-// The fixture's inputs, converted to what a mod holds on disk.
-void CopyInputs(const fs::path& fixture, const fs::path& target) {
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fixture)) {
-    fs::path relative = fs::relative(entry.path(), fixture);
-    if (IsExpectation(relative)) continue;
-    if (entry.is_directory())
-      fs::create_directories(target / relative);
-    else
-      WriteBytes(target / relative, FromFixtureText(ReadBytes(entry.path())));
-  }
 }
 
 // Every file below dir by relative path, with its content.

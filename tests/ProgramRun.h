@@ -1,6 +1,7 @@
 #pragma once
 // Test support for running the built program: a fresh folder to run it in,
-// and one run with its console output, standard error and exit code.
+// the example mod and the fixtures' mods to copy there, and one run with its
+// console output, standard error and exit code.
 
 #include <stdio.h>
 #ifdef _WIN32
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "library/Cp866.h"
 #include "library/TestTempDir.h"
 
 namespace program_run {
@@ -62,6 +64,28 @@ inline void CopyExampleMod(const fs::path& to) {
       fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive);
 }
 
+// A fixture text as the checker reads or writes it: code page 866, CR LF.
+inline std::string FromFixtureText(std::string_view utf8) {
+  return ReplaceAll(Utf8ToCp866(utf8), "\n", "\r\n");
+}
+
+// The files of a fixture that say what a run must give, not what it reads.
+inline bool IsExpectation(const fs::path& relative) {
+  return relative == "expected.txt" || relative == "exit_code";
+}
+
+// The fixture's inputs, converted to what a mod holds on disk.
+inline void CopyInputs(const fs::path& fixture, const fs::path& target) {
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fixture)) {
+    fs::path relative = fs::relative(entry.path(), fixture);
+    if (IsExpectation(relative)) continue;
+    if (entry.is_directory())
+      fs::create_directories(target / relative);
+    else
+      WriteBytes(target / relative, FromFixtureText(ReadBytes(entry.path())));
+  }
+}
+
 class TempDir : public test_support::TempDir {
  public:
   TempDir() : test_support::TempDir("evcheck-run-") {}
@@ -80,8 +104,12 @@ inline std::string ShellQuoted(std::string_view word) {
   for (char c : word) quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
   return quoted + "\"";
 }
-inline FILE* StartCommand(const std::string& command) { return _popen(command.c_str(), "rb"); }
-inline int ExitCodeOf(FILE* pipe) { return _pclose(pipe); }
+inline FILE* StartCommand(const std::string& command) {
+  return _popen(command.c_str(), "rb");
+}
+inline int ExitCodeOf(FILE* pipe) {
+  return _pclose(pipe);
+}
 
 // Standard output and error of this process go to two files while this lives.
 class StandardOutputsRedirected {
@@ -165,7 +193,9 @@ inline std::string ShellQuoted(std::string_view word) {
   for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
-inline FILE* StartCommand(const std::string& command) { return popen(command.c_str(), "r"); }
+inline FILE* StartCommand(const std::string& command) {
+  return popen(command.c_str(), "r");
+}
 inline int ExitCodeOf(FILE* pipe) {
   int status = pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

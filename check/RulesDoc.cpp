@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "check/Catalog.h"
+#include "check/RuleExamples.h"
 #include "check/rules/Sections.h"
 #include "library/Cp866.h"
 
@@ -65,6 +66,35 @@ std::string Replaced(std::string_view text, std::string_view from, std::string_v
   return out;
 }
 
+constexpr std::string_view kExamples = R"(
+## Examples
+
+For each rule, a minimal text that it reports and the same text fixed. The event files are checked
+beside this `country.csv` and `text.csv` (an example of `text.csv` replaces the second):
+
+```
+{countries}```
+
+```
+{texts}```
+)";
+
+std::string Code(std::string_view text) {
+  return "```\n" + std::string(text) + "```\n";
+}
+
+std::string Example(const tRule& rule) {
+  std::string doc =
+      "\n### " + std::string(rule.Text->Id) + " " + std::string(rule.Text->Name) + "\n\n";
+  const tRuleExample* example = ExampleOf(rule.Text->Id);
+  if (example == nullptr) return doc;
+  if (example->File.empty())
+    return doc + "Wrong: " + std::string(example->Wrong) +
+           "\n\nRight: " + std::string(example->Right) + "\n";
+  return doc + "Wrong (`" + std::string(example->File) + "`):\n\n" + Code(example->Wrong) +
+         "\nRight:\n\n" + Code(example->Right);
+}
+
 }  // namespace
 
 std::string RulesMarkdown() {
@@ -76,5 +106,7 @@ std::string RulesMarkdown() {
   doc += kPlaces;
   for (const tSection* section : Sections())
     doc += Row({section->Text.Id, section->Text.Name, section->PointsAt});
+  doc += Replaced(Replaced(kExamples, "{countries}", kExampleCountries), "{texts}", kExampleTexts);
+  for (const tRule& rule : Rules()) doc += Example(rule);
   return doc;
 }

@@ -38,6 +38,41 @@ class tRecordedFindings : public tFindingCollector, public tFindingStream {
   std::vector<std::size_t> syntaxErrors_;
 };
 
+// The places that trigger each event that only events which cannot happen
+// trigger, by the id of that event: they are what a reader of that finding
+// looks at next.
+using tTriggerPlaces = std::map<int32_t, std::vector<tFinding>>;
+
+tEventSetUse GatherTriggerPlaces(const tRecordedFindings& findings, const std::string& folder,
+                                 tTriggerPlaces& places) {
+  return [&findings, &places, folder](const tEventCollection& events) {
+    for (const tFinding& finding : findings.Findings())
+      if (finding.Event && finding.Rule == RuleOf(check_messages::kTriggeredOnlyByImpossible))
+        places[*finding.Event];
+    if (places.empty()) return;
+    for (int16_t index = 0; index < events.Count(); ++index) {
+      const tEvent& event = *events.ItemAt(index);
+      for (const tAction* action : event.Actions()) {
+        if (action == nullptr) continue;
+        for (const tCommand& command : action->Commands) {
+          auto target = places.find(command.Number);
+          if (command.Kind != CommandKind::Trigger || target == places.end()) continue;
+          const tTextRange range = RangeOf(tFound(&command));
+          tFinding& place = target->second.emplace_back();
+          place.File = RelativePath(event.File, folder);
+          place.Line = range.Line > 0 ? range.Line : event.Line;
+          place.Event = event.Id;
+          if (range.HasColumns()) {
+            place.Column = range.Column;
+            place.EndLine = range.EndLine;
+            place.EndColumn = range.EndColumn;
+          }
+        }
+      }
+    }
+  };
+}
+
 // The lines of the files that findings are on, read when first asked for.
 class tFileLines {
  public:
@@ -105,9 +140,11 @@ tUtf16Range RangeOf(const tFinding& finding, tScriptEncoding encoding, tFileLine
 }
 
 // One diagnostic object, written out at once: a mod has thousands of them
-// on every check, and only those of changed files are sent.
+// on every check, and only those of changed files are sent. related: the
+// JSON text of its relatedInformation array, or empty.
 void AppendDiagnostic(std::string& out, const tUtf16Range& range, int severity,
-                      std::string_view message, std::string_view code, std::string_view href) {
+                      std::string_view message, std::string_view code, std::string_view href,
+                      std::string_view related = {}) {
   out += out.empty() ? "[{" : ",{";
   AppendRange(out, range);
   out += ",\"severity\":" + std::to_string(severity) + ",\"source\":\"evcheck\",\"message\":";
@@ -121,7 +158,26 @@ void AppendDiagnostic(std::string& out, const tUtf16Range& range, int severity,
       out += "}";
     }
   }
+  if (!related.empty()) out += ",\"relatedInformation\":" + std::string(related);
   out += "}";
+}
+
+std::string RelatedInformation(const std::vector<tFinding>& places, const tCheckSettings& settings,
+                               tFileLines& lines) {
+  std::string related;
+  for (const tFinding& place : places) {
+    related += related.empty() ? "[{\"location\":{\"uri\":" : ",{\"location\":{\"uri\":";
+    AppendJsonString(related, settings.UriOf ? settings.UriOf(place.File) : place.File);
+    related += ",";
+    AppendRange(related, RangeOf(place, settings.Encoding, lines));
+    related += "},\"message\":";
+    const std::string id = std::to_string(place.Event.value_or(0));
+    AppendJsonString(related, settings.Language == tLanguage::Ru
+                                  ? "Триггерит событие " + id + ", которое не может случиться"
+                                  : "Triggered by event " + id + ", which cannot happen");
+    related += "}";
+  }
+  return related.empty() ? related : related + "]";
 }
 
 std::string_view UnencodableMessage(tLanguage language) {
@@ -131,15 +187,20 @@ std::string_view UnencodableMessage(tLanguage language) {
 }
 
 void AddFinding(tCheckOutcome& outcome, const tFinding& finding, const tCheckSettings& settings,
-                tFileLines& lines) {
+                tFileLines& lines, const tTriggerPlaces& triggers = {}) {
   if (finding.File.empty()) {
     outcome.RunWide.push_back(finding.Message);
     return;
   }
   bool warning = finding.Rule && finding.Rule->Severity == tSeverity::Warning;
   std::string_view code = finding.Rule ? finding.Rule->Text->Id : std::string_view();
+  auto places = finding.Event ? triggers.find(*finding.Event) : triggers.end();
+  std::string related =
+      places != triggers.end() && finding.Rule == RuleOf(check_messages::kTriggeredOnlyByImpossible)
+          ? RelatedInformation(places->second, settings, lines)
+          : std::string();
   AppendDiagnostic(outcome.Diagnostics[finding.File], RangeOf(finding, settings.Encoding, lines),
-                   warning ? 2 : 1, finding.Message, code, settings.RulesHref);
+                   warning ? 2 : 1, finding.Message, code, settings.RulesHref, related);
 }
 
 }  // namespace
@@ -169,6 +230,8 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings) {
   for (const auto& [path, buffer] : buffers_) current.Put(path, buffer.Text.Bytes);
   const tOverlaySource currentMod(disk_, current);
   tRecordedFindings first(rendering);
+  tTriggerPlaces firstTriggers;
+  options.AfterSections = GatherTriggerPlaces(first, disk_.Folder(), firstTriggers);
   RunChecker(currentMod, first, options);
 
   // A buffer with a syntax error shows that error; the rest of the mod is
@@ -194,17 +257,20 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings) {
   tFileLines firstLines(currentMod);
   if (cut.empty()) {
     for (const tFinding& finding : first.Findings())
-      AddFinding(outcome, finding, settings, firstLines);
+      AddFinding(outcome, finding, settings, firstLines, firstTriggers);
   } else {
     tMemorySource good;
     for (const auto& [path, buffer] : buffers_)
       good.Put(path, cut.contains(path) ? buffer.LastGood : buffer.Text.Bytes);
     const tOverlaySource goodMod(disk_, good);
     tRecordedFindings second(rendering);
+    tTriggerPlaces secondTriggers;
+    options.AfterSections = GatherTriggerPlaces(second, disk_.Folder(), secondTriggers);
     RunChecker(goodMod, second, options);
     tFileLines secondLines(goodMod);
     for (const tFinding& finding : second.Findings())
-      if (!cut.contains(finding.File)) AddFinding(outcome, finding, settings, secondLines);
+      if (!cut.contains(finding.File))
+        AddFinding(outcome, finding, settings, secondLines, secondTriggers);
     for (const auto& [path, indexes] : cut)
       for (std::size_t index : indexes)
         AddFinding(outcome, first.Findings()[index], settings, firstLines);

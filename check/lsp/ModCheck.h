@@ -5,6 +5,7 @@
 // what the runs built from each event file (only changed files are built
 // again) and the last version of each buffer that had no syntax error.
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -20,6 +21,8 @@ struct tCheckSettings {
   tLanguage Language = tLanguage::En;
   tScriptEncoding Encoding = tScriptEncoding::Cp1252;
   std::string RulesHref;  // where the ids of the findings are explained
+  // The URI the client knows a file of the mod by (its path in the mod).
+  std::function<std::string(const std::string& path)> UriOf;
 };
 
 struct tCheckOutcome {

@@ -51,6 +51,7 @@ tLanguageServer::tLanguageServer(tServerDefaults defaults, tSend send)
     : defaults_(std::move(defaults)), send_(std::move(send)), debounceMs_(defaults_.DebounceMs) {
   settings_.Encoding = defaults_.Encoding;
   settings_.RulesHref = defaults_.RulesHref;
+  settings_.UriOf = [this](const std::string& path) { return UriOf(path); };
 }
 
 void tLanguageServer::Handle(std::string_view body) {

@@ -17,7 +17,6 @@
 #include "check/lsp/ModCheck.h"
 #include "check/lsp/ServerDefaults.h"
 
-
 class tLanguageServer {
  public:
   using tClock = std::chrono::steady_clock;

@@ -127,6 +127,13 @@ class ServerTest(unittest.TestCase):
         # "eurasia" on line 42, from byte column 17 to 24.
         self.assertEqual(continent["range"], {"start": {"line": 41, "character": 16},
                                               "end": {"line": 41, "character": 23}})
+        # Event 2003 cannot happen: only event 2002, which cannot either,
+        # triggers it, on line 28.
+        [chain] = [d for d in published["Events/denmark.txt"] if d["code"] == "EVC032"]
+        [trigger] = chain["relatedInformation"]
+        self.assertEqual(mod_file(trigger["location"]["uri"]), "Events/denmark.txt")
+        self.assertEqual(trigger["location"]["range"]["start"], {"line": 27, "character": 39})
+        self.assertIn("2002", trigger["message"])
         unnamed = [d for d in published["country.csv"] if d["code"] == "EVC041"][0]
         self.assertEqual(unnamed["range"]["start"], {"line": 5, "character": 0})
 

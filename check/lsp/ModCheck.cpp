@@ -38,6 +38,19 @@ class tRecordedFindings : public tFindingCollector, public tFindingStream {
   std::vector<std::size_t> syntaxErrors_;
 };
 
+// A place of script text in the form of a finding.
+tFinding PlaceOf(const tEvent& event, const tTextRange& range, const std::string& folder) {
+  tFinding place{.Rule = nullptr, .File = RelativePath(event.File, folder)};
+  place.Line = range.Line > 0 ? range.Line : event.Line;
+  place.Event = event.Id;
+  if (range.HasColumns()) {
+    place.Column = range.Column;
+    place.EndLine = range.EndLine;
+    place.EndColumn = range.EndColumn;
+  }
+  return place;
+}
+
 // The places that trigger each event that only events which cannot happen
 // trigger, by the id of that event: they are what a reader of that finding
 // looks at next.
@@ -57,20 +70,30 @@ tEventSetUse GatherTriggerPlaces(const tRecordedFindings& findings, const std::s
         for (const tCommand& command : action->Commands) {
           auto target = places.find(command.Number);
           if (command.Kind != CommandKind::Trigger || target == places.end()) continue;
-          const tTextRange range = RangeOf(tFound(&command));
-          tFinding& place = target->second.emplace_back();
-          place.File = RelativePath(event.File, folder);
-          place.Line = range.Line > 0 ? range.Line : event.Line;
-          place.Event = event.Id;
-          if (range.HasColumns()) {
-            place.Column = range.Column;
-            place.EndLine = range.EndLine;
-            place.EndColumn = range.EndColumn;
-          }
+          target->second.push_back(PlaceOf(event, RangeOf(tFound(&command)), folder));
         }
       }
     }
   };
+}
+
+tEventPlaces EventPlacesOf(const tEventCollection& events, const std::string& folder) {
+  tEventPlaces places;
+  for (int16_t index = 0; index < events.Count(); ++index) {
+    const tEvent& event = *events.ItemAt(index);
+    places.Definitions.emplace(event.Id, PlaceOf(event, RangeOf(tFound(&event)), folder));
+    for (const tAction* action : event.Actions()) {
+      if (action == nullptr) continue;
+      for (const tCommand& command : action->Commands)
+        if (command.Kind == CommandKind::Trigger || command.Kind == CommandKind::SleepEvent)
+          places.Uses[command.Number].push_back(PlaceOf(event, RangeOf(tFound(&command)), folder));
+    }
+    ForEachTriggerNode(event, [&](const tTrigger& node) {
+      if (node.Kind == TriggerKind::Event)
+        places.Uses[node.Number].push_back(PlaceOf(event, RangeOf(tFound(&node)), folder));
+    });
+  }
+  return places;
 }
 
 // The lines of the files that findings are on, read when first asked for.
@@ -220,7 +243,10 @@ void tModCheck::Forget() {
   for (auto& [path, buffer] : buffers_) buffer.HadGood = false;
 }
 
-tCheckOutcome tModCheck::Run(const tCheckSettings& settings) {
+tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
+  // Finding the places of every event costs a check a good part of its
+  // time: they are gathered only for navigation, which asks for them.
+  places_.reset();
   const tTextRendering rendering(settings.Language, settings.Encoding, disk_.Folder());
   tRunOptions options;
   options.FilePolicy = tFilePolicy::KeepGoing;
@@ -231,7 +257,12 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings) {
   const tOverlaySource currentMod(disk_, current);
   tRecordedFindings first(rendering);
   tTriggerPlaces firstTriggers;
-  options.AfterSections = GatherTriggerPlaces(first, disk_.Folder(), firstTriggers);
+  std::optional<tEventPlaces> firstPlaces;
+  options.AfterSections = [&, triggers = GatherTriggerPlaces(first, disk_.Folder(), firstTriggers)](
+                              const auto& events) {
+    triggers(events);
+    if (places) firstPlaces = EventPlacesOf(events, disk_.Folder());
+  };
   RunChecker(currentMod, first, options);
 
   // A buffer with a syntax error shows that error; the rest of the mod is
@@ -253,6 +284,8 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings) {
     buffer.HadGood = true;
   }
 
+  // Navigation follows the check that the other files were checked with.
+  if (cut.empty() && firstPlaces) places_ = std::move(*firstPlaces);
   tCheckOutcome outcome;
   tFileLines firstLines(currentMod);
   if (cut.empty()) {
@@ -265,7 +298,11 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings) {
     const tOverlaySource goodMod(disk_, good);
     tRecordedFindings second(rendering);
     tTriggerPlaces secondTriggers;
-    options.AfterSections = GatherTriggerPlaces(second, disk_.Folder(), secondTriggers);
+    options.AfterSections = [&, triggers = GatherTriggerPlaces(
+                                    second, disk_.Folder(), secondTriggers)](const auto& events) {
+      triggers(events);
+      if (places) places_ = EventPlacesOf(events, disk_.Folder());
+    };
     RunChecker(goodMod, second, options);
     tFileLines secondLines(goodMod);
     for (const tFinding& finding : second.Findings())
@@ -281,4 +318,55 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings) {
                        {}, {});
   for (auto& [path, list] : outcome.Diagnostics) list += "]";
   return outcome;
+}
+
+namespace {
+
+bool Holds(const tUtf16Range& range, tUtf16Position at) {
+  auto before = [](tUtf16Position a, tUtf16Position b) {
+    return a.Line < b.Line || (a.Line == b.Line && a.Character <= b.Character);
+  };
+  // A range of a whole line ends at the start of the next one.
+  if (range.End.Character == 0 && range.End.Line == range.Start.Line + 1)
+    return at.Line == range.Start.Line;
+  return before(range.Start, at) && before(at, range.End);
+}
+
+}  // namespace
+
+std::optional<int32_t> tModCheck::EventAt(const std::string& path, tUtf16Position position,
+                                          const tCheckSettings& settings) const {
+  tMemorySource current;
+  for (const auto& [file, buffer] : buffers_) current.Put(file, buffer.Text.Bytes);
+  const tOverlaySource mod(disk_, current);
+  tFileLines lines(mod);
+  auto at = [&](const tFinding& place) {
+    return place.File == path && Holds(RangeOf(place, settings.Encoding, lines), position);
+  };
+  if (!places_) return std::nullopt;
+  for (const auto& [id, uses] : places_->Uses)
+    for (const tFinding& use : uses)
+      if (at(use)) return id;
+  for (const auto& [id, definition] : places_->Definitions)
+    if (at(definition)) return id;
+  return std::nullopt;
+}
+
+std::optional<tModPlace> tModCheck::Definition(int32_t id, const tCheckSettings& settings) const {
+  if (!places_) return std::nullopt;
+  auto found = places_->Definitions.find(id);
+  if (found == places_->Definitions.end()) return std::nullopt;
+  tFileLines lines(disk_);
+  return tModPlace{found->second.File, RangeOf(found->second, settings.Encoding, lines)};
+}
+
+std::vector<tModPlace> tModCheck::Uses(int32_t id, const tCheckSettings& settings) const {
+  std::vector<tModPlace> uses;
+  if (!places_) return uses;
+  auto found = places_->Uses.find(id);
+  if (found == places_->Uses.end()) return uses;
+  tFileLines lines(disk_);
+  for (const tFinding& use : found->second)
+    uses.push_back({use.File, RangeOf(use, settings.Encoding, lines)});
+  return uses;
 }

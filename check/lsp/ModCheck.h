@@ -8,11 +8,13 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "check/FileResults.h"
+#include "check/FindingStream.h"
 #include "check/TextRendering.h"
 #include "check/lsp/BufferText.h"
 #include "reference/ModSource.h"
@@ -33,6 +35,19 @@ struct tCheckOutcome {
   std::vector<std::string> RunWide;
 };
 
+// A place in a file of the mod, as editors count.
+struct tModPlace {
+  std::string Path;
+  tUtf16Range Range;
+};
+
+// Where each event is defined and named, as the last check found them.
+struct tEventPlaces {
+  // By event id, in the form of findings (file, line, columns).
+  std::map<int32_t, tFinding> Definitions;        // the event's key
+  std::map<int32_t, std::vector<tFinding>> Uses;  // trigger commands and "event" conditions
+};
+
 class tModCheck {
  public:
   // folder: the mod's folder, as the system opens it.
@@ -48,7 +63,18 @@ class tModCheck {
   // Forgets what earlier runs built (when the encoding changes, say).
   void Forget();
 
-  tCheckOutcome Run(const tCheckSettings& settings);
+  // Checks the mod; with places, also keeps where each event is defined and
+  // named, for EventAt, Definition and Uses, until the next check.
+  tCheckOutcome Run(const tCheckSettings& settings, bool places = false);
+  bool HasPlaces() const { return places_.has_value(); }
+
+  // The id of the event defined or named at a place, by the last check,
+  // which kept its places.
+  std::optional<int32_t> EventAt(const std::string& path, tUtf16Position position,
+                                 const tCheckSettings& settings) const;
+  // Where the last check found the event defined, and where named.
+  std::optional<tModPlace> Definition(int32_t id, const tCheckSettings& settings) const;
+  std::vector<tModPlace> Uses(int32_t id, const tCheckSettings& settings) const;
 
  private:
   struct tBuffer {
@@ -61,4 +87,5 @@ class tModCheck {
   tDiskSource disk_;
   std::map<std::string, tBuffer> buffers_;
   tFileResults results_;
+  std::optional<tEventPlaces> places_;
 };

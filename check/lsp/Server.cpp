@@ -102,7 +102,45 @@ void tLanguageServer::Request(const json& id, const std::string& method, const j
     checkDue_.reset();
     return Respond(id, nullptr);
   }
+  if (method == "textDocument/definition" || method == "textDocument/references")
+    return Respond(id, Navigate(method, params));
   RespondError(id, kMethodNotFound, "Unhandled method " + method);
+}
+
+json tLanguageServer::LocationOf(const tModPlace& place) const {
+  auto position = [](const tUtf16Position& at) {
+    return json{{"line", at.Line}, {"character", at.Character}};
+  };
+  return {{"uri", UriOf(place.Path)},
+          {"range", {{"start", position(place.Range.Start)}, {"end", position(place.Range.End)}}}};
+}
+
+json tLanguageServer::Navigate(const std::string& method, const json& params) {
+  const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+  auto document = documents_.find(uri);
+  std::optional<std::string> path;
+  if (document != documents_.end()) {
+    path = document->second.Path;
+  } else if (std::optional<std::string> file = PathOfFileUri(uri); file && mod_) {
+    path = ModPathOf(mod_->Disk(), root_, *file);
+  }
+  // A file outside the mod, or no mod: nothing to go to.
+  if (!path || !mod_) return nullptr;
+  // The check again, the same as the last, with the places kept.
+  if (!mod_->HasPlaces()) mod_->Run(settings_, true);
+  std::optional<int32_t> event = mod_->EventAt(*path, PositionOf(params.at("position")), settings_);
+  if (!event) return nullptr;
+  if (method == "textDocument/definition") {
+    std::optional<tModPlace> definition = mod_->Definition(*event, settings_);
+    return definition ? LocationOf(*definition) : json(nullptr);
+  }
+  json locations = json::array();
+  bool declaration = params.value("/context/includeDeclaration"_json_pointer, true);
+  if (std::optional<tModPlace> definition = mod_->Definition(*event, settings_);
+      definition && declaration)
+    locations.push_back(LocationOf(*definition));
+  for (const tModPlace& use : mod_->Uses(*event, settings_)) locations.push_back(LocationOf(use));
+  return locations;
 }
 
 void tLanguageServer::Notification(const std::string& method, const json& params) {
@@ -178,7 +216,11 @@ json tLanguageServer::Initialize(const json& params) {
     Log(kWarning, "no workspace folder: there is no mod to check");
   }
   json sync = {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}};
-  return {{"capabilities", {{"positionEncoding", "utf-16"}, {"textDocumentSync", sync}}},
+  return {{"capabilities",
+           {{"positionEncoding", "utf-16"},
+            {"textDocumentSync", sync},
+            {"definitionProvider", true},
+            {"referencesProvider", true}}},
           {"serverInfo", {{"name", "evcheck"}}}};
 }
 

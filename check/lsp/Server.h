@@ -57,6 +57,9 @@ class tLanguageServer {
   void SetBuffer(const tDocument& document);
   void ScheduleCheck();
   // diagnostics: the JSON text of their array.
+  // Definition or references of the event at a position.
+  nlohmann::json Navigate(const std::string& method, const nlohmann::json& params);
+  nlohmann::json LocationOf(const tModPlace& place) const;
   void Publish(const std::string& path, const std::string& diagnostics);
   std::string UriOf(const std::string& path) const;
 

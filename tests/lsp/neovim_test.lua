@@ -2,7 +2,7 @@
 --   EVCHECK=... EVCHECK_SOURCE_DIR=... nvim --headless --clean -c "luafile neovim_test.lua"
 -- It opens a copy of the example mod in its code page, gets the diagnostics
 -- of the whole mod, edits a buffer without saving and sees the other file
--- checked again. Exits 0 when all went as expected, 1 with a line that says
+-- checked again, goes to the definition of an event and lists its references. Exits 0 when all went as expected, 1 with a line that says
 -- what did not.
 
 local evcheck = os.getenv("EVCHECK")
@@ -83,6 +83,22 @@ if read(baltic_path) ~= baltic_bytes then
 end
 if vim.fn.filereadable(mod .. "/evcheck.log") == 1 then
   return fail("the server wrote a run log into the mod")
+end
+
+-- Go to the definition of event 1002 from the command that triggers it,
+-- then list the places that name it.
+vim.cmd("edit ++enc=cp1252 ++ff=dos " .. vim.fn.fnameescape(mod .. "/Events/sweden.txt"))
+vim.lsp.buf_attach_client(0, client)
+vim.api.nvim_win_set_cursor(0, { 12, 39 })
+local references = vim.lsp.buf_request_sync(0, "textDocument/references", vim.tbl_extend("force",
+  vim.lsp.util.make_position_params(), { context = { includeDeclaration = true } }), 20000)
+local listed = references and references[client] and references[client].result or {}
+if #listed ~= 3 then
+  return fail("event 1002 has " .. #listed .. " references, not 3")
+end
+vim.lsp.buf.definition()
+if not vim.wait(20000, function() return vim.fn.line(".") == 16 end, 20) then
+  return fail("go to definition did not reach event 1002 on line 16")
 end
 
 vim.lsp.stop_client(client)

@@ -204,6 +204,34 @@ class ServerTest(unittest.TestCase):
             {"start": {"line": 0, "character": 2}, "end": {"line": 0, "character": 4}},
             {"start": {"line": 0, "character": 5}, "end": {"line": 0, "character": 6}}])
 
+    def test_definition_and_references_of_events(self):
+        client = self.started()
+        sweden = client.uri(self.path("Events/sweden.txt"))
+
+        def ask(method, line, character, uri=sweden):
+            params = {"textDocument": {"uri": uri},
+                      "position": {"line": line, "character": character},
+                      "context": {"includeDeclaration": True}}
+            return client.call("textDocument/" + method, params)["result"]
+
+        def lines(locations):
+            return sorted((mod_file(l["uri"]), l["range"]["start"]["line"]) for l in locations)
+
+        # "which = 1002" of a trigger command on line 12: event 1002's key is
+        # on line 16; a sleepevent command on line 35 names it too.
+        definition = ask("definition", 11, 39)
+        self.assertEqual(lines([definition]), [("Events/sweden.txt", 15)])
+        self.assertEqual(lines(ask("references", 11, 40)),
+                         [("Events/sweden.txt", 11), ("Events/sweden.txt", 15),
+                          ("Events/sweden.txt", 34)])
+        # An "event = 1001" condition, and the definition itself.
+        self.assertEqual(lines([ask("definition", 24, 15)]), [("Events/sweden.txt", 1)])
+        self.assertIn(("Events/sweden.txt", 24), lines(ask("references", 1, 2)))
+        # Nothing there, an event that does not exist, a file outside the mod.
+        self.assertIsNone(ask("definition", 0, 0))
+        self.assertIsNone(ask("definition", 9, 14, client.uri(self.path("Events/baltic.txt"))))
+        self.assertIsNone(ask("definition", 0, 0, client.uri(os.path.join(self.temp, "x.txt"))))
+
     def test_exit_codes(self):
         cases = [("exit after shutdown", True, True, 0),
                  ("exit without shutdown", False, True, 1),

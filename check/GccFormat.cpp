@@ -35,8 +35,9 @@ class tGccWriter : public tFindingWriter {
   void End(const tCounts& counts, bool completed) override {
     if (completed || counts.NotRead.empty()) return;
     line_ = "evcheck: note: ";
-    AppendPrintableUtf8(line_, Format(rendering_.Word(check_messages::kNotRead),
-                                      {counts.NotRead.size(), counts.NotRead.front()}));
+    AppendPrintableUtf8(
+        line_, Format(rendering_.Word(check_messages::kNotRead),
+                      {static_cast<int64_t>(counts.NotRead.size()), counts.NotRead.front()}));
     line_ += '\n';
     console_.Write(line_);
   }

@@ -23,6 +23,8 @@ constexpr tChoice<tLanguage> kLanguages[] = {{"ru"sv, tLanguage::Ru}, {"en"sv, t
 constexpr tChoice<tScriptEncoding> kEncodings[] = {{"1252"sv, tScriptEncoding::Cp1252},
                                                    {"1251"sv, tScriptEncoding::Cp1251},
                                                    {"utf-8"sv, tScriptEncoding::Utf8}};
+constexpr tChoice<tFailOn> kFailOns[] = {
+    {"error"sv, tFailOn::Error}, {"warning"sv, tFailOn::Warning}, {"never"sv, tFailOn::Never}};
 
 template <class Value, std::size_t N>
 std::optional<Value> Pick(const tChoice<Value> (&choices)[N], std::string_view word) {
@@ -112,16 +114,19 @@ class tParser {
     std::optional<std::string_view> attached;
     if (equals != std::string_view::npos) attached = body.substr(equals + 1);
     std::string shown = "--" + std::string(name);
-    if (name == "help" || name == "version" || name == "keep-going" || name == "lsp") {
+    if (name == "help" || name == "version" || name == "keep-going" || name == "lsp" ||
+        name == "list-rules") {
       if (attached) return Fail("option " + Quoted(shown) + " doesn't allow an argument");
       (name == "help"         ? result_.Options.Help
        : name == "version"    ? result_.Options.Version
        : name == "keep-going" ? result_.Options.KeepGoing
+       : name == "list-rules" ? result_.Options.ListRules
                               : result_.Options.Lsp) = true;
       return;
     }
     if (name != "format" && name != "output" && name != "lang" && name != "encoding" &&
-        name != "graph" && name != "graph-max-nodes" && name != "graph-timeout")
+        name != "graph" && name != "graph-max-nodes" && name != "graph-timeout" &&
+        name != "select" && name != "ignore" && name != "explain" && name != "fail-on")
       return Fail("unrecognized option " + Quoted("--" + std::string(body)));
     if (std::optional<std::string_view> value = Value(shown, attached)) Take(name, *value);
   }
@@ -162,6 +167,16 @@ class tParser {
         options.Encoding = *encoding;
       else
         Fail("invalid encoding " + Quoted(value) + " (choose " + Listed(kEncodings) + ")");
+    } else if (name == "fail-on") {
+      if (auto failOn = Pick(kFailOns, value))
+        options.FailOn = *failOn;
+      else
+        Fail("invalid severity " + Quoted(value) + " (choose " + Listed(kFailOns) + ")");
+    } else if (name == "select" || name == "ignore") {
+      RuleWords(name, value, name == "select" ? options.Select : options.Ignore);
+    } else if (name == "explain") {
+      options.Explain = FindRule(value);
+      if (options.Explain == nullptr) Fail(UnknownRule(value));
     } else if (name == "graph-max-nodes") {
       if (auto count = PositiveNumber(value, kMaxGraphNodes))
         options.GraphMaxNodes = *count;
@@ -185,6 +200,21 @@ class tParser {
     }
   }
 
+  static std::string UnknownRule(std::string_view word) {
+    return "unknown rule " + Quoted(word) + " (see --list-rules)";
+  }
+
+  // Each word of a comma-separated list names a rule; the option may be
+  // given again to add more.
+  void RuleWords(std::string_view name, std::string_view value, std::vector<std::string>& words) {
+    std::vector<std::string> listed = ListWords(value);
+    if (listed.empty()) return Fail("option --" + std::string(name) + " needs rule ids or names");
+    for (std::string& word : listed) {
+      if (FindRule(word) == nullptr) return Fail(UnknownRule(word));
+      words.push_back(std::move(word));
+    }
+  }
+
   std::span<const std::string_view> args_;
   std::size_t next_ = 0;
   tCommandLine result_;
@@ -204,6 +234,12 @@ tCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       (format != tOutputFormat::Report || !line.Options.Output.empty() ||
        !line.Options.Graph.empty() || line.Options.KeepGoing))
     line.Problem = "option '--lsp' takes no --format, --output, --graph or --keep-going";
+  // The report is the checker's exact report, whatever the policy.
+  if (line.Problem.empty() && format == tOutputFormat::Report &&
+      (!line.Options.Select.empty() || !line.Options.Ignore.empty()))
+    line.Problem =
+        "options '--select' and '--ignore' need --format text, gcc, json or sarif "
+        "(the report lists every finding)";
   return line;
 }
 
@@ -239,6 +275,13 @@ FOLDER; its run log, evcheck.log, is kept there.
       --keep-going       with gcc, json or sarif: an event file that cannot be
                            read is a finding and skipped, one with a syntax error
                            keeps the events before the error; the run goes on
+      --select=IDS       report only the findings of these rules (ids or names,
+                           comma-separated; text, gcc, json and sarif)
+      --ignore=IDS       report none of the findings of these rules (as above)
+      --fail-on=SEVERITY error, warning or never (default): a complete run that
+                           reports a finding that grave or graver exits 3
+      --list-rules       list every rule: id, name, severity and title (--lang)
+      --explain=ID       show what a rule finds and what to do about it
       --lsp              serve the Language Server Protocol on standard input
                            and output: an editor's diagnostics for the whole mod
                            (its workspace folder, else FOLDER) as you type
@@ -247,7 +290,10 @@ FOLDER; its run log, evcheck.log, is kept there.
 
 Exit status: 0 the run is complete, 1 an error ended it (a syntax error, a
 missing or malformed reference file, a file that cannot be read or written)
-or --keep-going went past a faulty event file, 2 the command line is wrong.
+or --keep-going went past a faulty event file, 2 the command line is wrong,
+3 with --fail-on: the run is complete and reported a finding that grave.
+The report (the default format) is the checker's exact report: it lists every
+finding and reads no --select or --ignore.
 Finding ids and what to do about each: docs/rules.md.
 )";
 }

@@ -5,7 +5,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "check/RulePolicy.h"
 #include "check/TextRendering.h"
 
 enum class tOutputFormat { Report, Text, Gcc, Json, Sarif };
@@ -25,6 +27,12 @@ struct tOptions {
   bool KeepGoing = false;
   // Serve an editor over the Language Server Protocol instead of one run.
   bool Lsp = false;
+  // The rules reported by text, gcc, json and sarif (ids or names, each
+  // naming a rule): those of Select, all when it is empty, less Ignore.
+  std::vector<std::string> Select, Ignore;
+  tFailOn FailOn = tFailOn::Never;  // a complete run that reports as bad exits 3
+  bool ListRules = false;
+  const tRule* Explain = nullptr;  // the rule --explain shows
   bool Help = false;
   bool Version = false;
 };

@@ -11,6 +11,7 @@
 #include "check/MachineFormats.h"
 #include "check/OutputTarget.h"
 #include "check/ReportPrinter.h"
+#include "check/RulePolicy.h"
 #include "check/Run.h"
 #include "check/TextReport.h"
 
@@ -31,7 +32,12 @@ int RunReport(const tModSource& source, const tOptions& options, const tTextRend
   const tReportStyle& style =
       options.Format == tOutputFormat::Report ? ExactReportStyle() : textStyle;
   tReportPrinter report(console, style);
-  return RunChecker(source, report, run);
+  const tRuleChoice choice(options.Select, options.Ignore);
+  if (choice.Everything() && options.FailOn == tFailOn::Never)
+    return RunChecker(source, report, run);
+  tSeverityTally tally;
+  tPolicyFindings findings(choice, report, tally);
+  return tally.ExitCode(RunChecker(source, findings, run), options.FailOn);
 }
 
 std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
@@ -53,9 +59,13 @@ std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
 // error is its last finding.
 int RunDocument(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
                 Console& console, const tRunOptions& run, const ESException* endedBefore) {
-  std::unique_ptr<tFindingWriter> writer = DocumentWriter(options, rendering, console);
-  tFindingStream findings(rendering, *writer);
-  if (endedBefore == nullptr) return RunChecker(source, findings, run);
+  std::unique_ptr<tFindingWriter> document = DocumentWriter(options, rendering, console);
+  const tRuleChoice choice(options.Select, options.Ignore);
+  tSeverityTally tally;
+  tPolicyWriter policy(choice, *document, tally);
+  tFindingStream findings(rendering, policy);
+  if (endedBefore == nullptr)
+    return tally.ExitCode(RunChecker(source, findings, run), options.FailOn);
   findings.RunEnded(*endedBefore);
   return 1;
 }

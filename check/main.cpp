@@ -14,6 +14,7 @@
 #include "check/GraphDrawing.h"
 #include "check/OutputClash.h"
 #include "check/Program.h"
+#include "check/RuleList.h"
 #include "check/RunInputs.h"
 #include "check/lsp/RulesLink.h"
 #include "check/lsp/ServerLoop.h"
@@ -121,6 +122,11 @@ int main(int argc, char** argv) {
   }
   if (options.Version) {
     Print(VersionText() + "\n");
+    return ExitCodeAfterOutput(Console::Out(), 0, tErrorLines(options));
+  }
+  if (options.ListRules || options.Explain != nullptr) {
+    Print(options.Explain != nullptr ? RuleExplanation(*options.Explain, options.Language)
+                                     : RuleListText(options.Language));
     return ExitCodeAfterOutput(Console::Out(), 0, tErrorLines(options));
   }
   if (options.Lsp) {

@@ -1,6 +1,7 @@
 #include "check/Run.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "check/LoadEvents.h"
 #include "check/Reachability.h"
 #include "check/rules/Sections.h"
+#include "library/Cp866.h"
 #include "library/Errors.h"
 #include "library/LogPrint.h"
 #include "library/Platform.h"
@@ -58,16 +60,35 @@ void TellEventFiles(const tModSource& source, tFindings& findings) {
   if (listed) findings.EventFilesListed(paths);
 }
 
+[[noreturn]] void RaiseOutOfMemory() {
+  Raise(EError::Create(std::string(Ru<"Недостаточно памяти">())).SetRaiseOptions(kLogOnRaise));
+}
+
 int CheckedRun(const tModSource& source, tFindings& findings, const tRunOptions& options) {
-  bool faultyFile;
-  try {
-    faultyFile = MainProcedure(source, findings, options);
-  } catch (const ESException& error) {
+  auto ended = [&](const ESException& error) {
     // What the run lent its event set went with it.
     if (options.Files) options.Files->Clear();
     TellEventFiles(source, findings);
     findings.RunEnded(error);
     return 1;
+  };
+  bool faultyFile = false, outOfMemory = false;
+  try {
+    faultyFile = MainProcedure(source, findings, options);
+  } catch (const ESException& error) {
+    return ended(error);
+  } catch (const std::bad_alloc&) {
+    // More than the process may have (a file of gigabytes, say) ends the
+    // run as an error does, not the process; what it held is freed by now.
+    outOfMemory = true;
+  }
+  if (outOfMemory) {
+    // Raised once no other error is being handled, as the checker's own are.
+    try {
+      RaiseOutOfMemory();
+    } catch (const ESException& error) {
+      return ended(error);
+    }
   }
   findings.RunCompleted();
   return faultyFile ? 1 : 0;

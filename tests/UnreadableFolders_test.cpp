@@ -269,6 +269,23 @@ const HostileInput kHostileInputs[] = {
        ASSERT_FALSE(document.is_discarded()) << run.Output;
        EXPECT_EQ(document["findings"][0]["id"], "EVC105") << run.Output;
      }},
+    {"an event file larger than the memory the run may have",
+     [](const fs::path& dir) {
+       WriteMod(dir);
+       // Sparse: it takes no room on the disk.
+       fs::resize_file(dir / "Events" / "a.txt", 3ull << 30);
+       return std::vector<std::string>{"-f", "json", "--lang=en"};
+     },
+     false,
+     "ulimit -v 1000000 &&",
+     {1},
+     [](const fs::path&, const RunResult& run) {
+       const nlohmann::json document = nlohmann::json::parse(run.Output, nullptr, false);
+       ASSERT_FALSE(document.is_discarded()) << run.Output << run.Errors;
+       EXPECT_EQ(document["completed"], false);
+       ASSERT_FALSE(document["findings"].empty());
+       EXPECT_EQ(document["findings"].back()["id"], "EVC499");
+     }},
     {"the current folder removed before the run",
      [](const fs::path& dir) {
        WriteMod(dir / "mod");
@@ -290,6 +307,11 @@ class HostileInputs : public ::testing::TestWithParam<HostileInput> {};
 
 TEST_P(HostileInputs, EndTheRunWithAReason) {
   const HostileInput& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's shadow memory needs more address space than any limit
+  // that a test of running out could set.
+  if (std::string_view(c.setup).starts_with("ulimit -v")) GTEST_SKIP() << "built with ASan";
+#endif
   if (c.unprivileged)
     if (std::string why = RightsUnavailable(); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;

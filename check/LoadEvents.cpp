@@ -188,7 +188,7 @@ class tEventLoading {
 
   tFileResults::tFile BuildFile(const std::string& name,
                                 const std::shared_ptr<const std::string>& bytes) {
-    tFileResults::tFile file{name, tFileResults::HashOf(*bytes), bytes->size(), {}, {}, {}};
+    tFileResults::tFile file{name, tFileResults::HashOf(*bytes), bytes->size(), {}, {}, {}, {}};
     tHeldBuild<tEvent> events;
     try {
       VisitBlocks("Events\\" + name, std::make_unique<tMemoryStream>(bytes),
@@ -259,7 +259,7 @@ class tEventLoading {
 
 tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePolicy policy,
                          tFileResults* results) {
-  tLoadedEvents loaded{std::make_unique<tEventCollection>()};
+  tLoadedEvents loaded{std::make_unique<tEventCollection>(), 0, {}};
   tEventLoading loading(source, findings, policy, results, *loaded.Events);
   loading.LoadAll();
   findings.EventsLoaded(loaded.Events->Count(), loading.Errors());

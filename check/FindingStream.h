@@ -19,25 +19,25 @@
 #include "check/TextRendering.h"
 
 struct tFinding {
-  const tRule* Rule;
-  std::string File;  // relative to the mod folder, "/" between folders; empty when none
-  int32_t Line = 0;  // 0 when not known
+  const tRule* Rule = nullptr;
+  std::string File{};  // relative to the mod folder, "/" between folders; empty when none
+  int32_t Line = 0;    // 0 when not known
   // The range of script text the finding is about, from Line:Column up to
   // EndLine:EndColumn, which is just past its last byte; 0 when only the
   // line is known.
   int32_t Column = 0;
   int32_t EndLine = 0;
   int32_t EndColumn = 0;
-  std::optional<int32_t> Event;  // when the finding is about one event
-  std::string Detail;            // UTF-8; empty when none
-  std::string Message;           // UTF-8, in the language asked for
+  std::optional<int32_t> Event{};  // when the finding is about one event
+  std::string Detail{};            // UTF-8; empty when none
+  std::string Message{};           // UTF-8, in the language asked for
   // Another place that explains the finding (the event a reference names);
   // no file when there is none.
   struct tRelated {
     std::string File;  // as File
     tTextRange Range;  // the line alone when it has no columns
     std::string Message;
-  } Related;
+  } Related{};
 };
 
 struct tCounts {

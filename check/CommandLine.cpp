@@ -23,6 +23,9 @@ constexpr tChoice<tLanguage> kLanguages[] = {{"ru"sv, tLanguage::Ru}, {"en"sv, t
 constexpr tChoice<tScriptEncoding> kEncodings[] = {{"1252"sv, tScriptEncoding::Cp1252},
                                                    {"1251"sv, tScriptEncoding::Cp1251},
                                                    {"utf-8"sv, tScriptEncoding::Utf8}};
+constexpr tChoice<tColourMode> kColourModes[] = {{"auto"sv, tColourMode::Auto},
+                                                 {"always"sv, tColourMode::Always},
+                                                 {"never"sv, tColourMode::Never}};
 constexpr tChoice<tFailOn> kFailOns[] = {
     {"error"sv, tFailOn::Error}, {"warning"sv, tFailOn::Warning}, {"never"sv, tFailOn::Never}};
 
@@ -126,7 +129,8 @@ class tParser {
     }
     if (name != "format" && name != "output" && name != "lang" && name != "encoding" &&
         name != "graph" && name != "graph-max-nodes" && name != "graph-timeout" &&
-        name != "select" && name != "ignore" && name != "explain" && name != "fail-on")
+        name != "select" && name != "ignore" && name != "explain" && name != "fail-on" &&
+        name != "color")
       return Fail("unrecognized option " + Quoted("--" + std::string(body)));
     if (std::optional<std::string_view> value = Value(shown, attached)) Take(name, *value);
   }
@@ -172,6 +176,11 @@ class tParser {
         options.FailOn = *failOn;
       else
         Fail("invalid severity " + Quoted(value) + " (choose " + Listed(kFailOns) + ")");
+    } else if (name == "color") {
+      if (auto mode = Pick(kColourModes, value))
+        options.Colour = *mode;
+      else
+        Fail("invalid colour mode " + Quoted(value) + " (choose " + Listed(kColourModes) + ")");
     } else if (name == "select" || name == "ignore") {
       RuleWords(name, value, name == "select" ? options.Select : options.Ignore);
     } else if (name == "explain") {
@@ -280,6 +289,9 @@ FOLDER; its run log, evcheck.log, is kept there.
       --ignore=IDS       report none of the findings of these rules (as above)
       --fail-on=SEVERITY error, warning or never (default): a complete run that
                            reports a finding that grave or graver exits 3
+      --color=WHEN       auto (default), always or never: colour text and gcc
+                           on standard output; auto when it is a terminal and
+                           NO_COLOR is not set; never in a file
       --list-rules       list every rule: id, name, severity and title (--lang)
       --explain=ID       show what a rule finds and what to do about it
       --lsp              serve the Language Server Protocol on standard input

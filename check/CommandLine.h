@@ -11,6 +11,9 @@
 #include "check/TextRendering.h"
 
 enum class tOutputFormat { Report, Text, Gcc, Json, Sarif };
+// Colour for text and gcc on standard output: Auto when it is a terminal
+// that shows it and NO_COLOR is not set.
+enum class tColourMode { Auto, Always, Never };
 
 struct tOptions {
   tOutputFormat Format = tOutputFormat::Report;
@@ -30,7 +33,8 @@ struct tOptions {
   // The rules reported by text, gcc, json and sarif (ids or names, each
   // naming a rule): those of Select, all when it is empty, less Ignore.
   std::vector<std::string> Select, Ignore;
-  tFailOn FailOn = tFailOn::Never;  // a complete run that reports as bad exits 3
+  tFailOn FailOn = tFailOn::Never;
+  tColourMode Colour = tColourMode::Auto;  // a complete run that reports as bad exits 3
   bool ListRules = false;
   const tRule* Explain = nullptr;  // the rule --explain shows
   bool Help = false;

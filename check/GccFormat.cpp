@@ -1,3 +1,4 @@
+#include "check/Colours.h"
 #include "check/MachineFormats.h"
 #include "library/Format.h"
 
@@ -5,25 +6,29 @@ namespace {
 
 class tGccWriter : public tFindingWriter {
  public:
-  tGccWriter(Console& console, const tTextRendering& rendering)
-      : console_(console), rendering_(rendering) {}
+  tGccWriter(Console& console, const tTextRendering& rendering, bool colour)
+      : console_(console), rendering_(rendering), colour_(colour) {}
 
   void Finding(const tFinding& finding) override {
     // A finding about no file is the program's own, as compilers name themselves.
     // File names and messages hold the mod's text: its controls must not
     // reach the terminal.
-    line_ = finding.File.empty() ? std::string("evcheck") : PrintableUtf8(finding.File);
+    place_ = finding.File.empty() ? std::string("evcheck") : PrintableUtf8(finding.File);
     if (!finding.File.empty() && finding.Line > 0) {
-      line_ += ':';
-      line_ += std::to_string(finding.Line);
+      place_ += ':';
+      place_ += std::to_string(finding.Line);
       if (finding.Column > 0) {
-        line_ += ':';
-        line_ += std::to_string(finding.Column);
+        place_ += ':';
+        place_ += std::to_string(finding.Column);
       }
     }
-    line_ += ": ";
-    line_ += SeverityName(finding.Rule->Severity);
-    line_ += ": ";
+    place_ += ':';
+    line_.clear();
+    colours::Append(line_, colour_, colours::kPlace, place_);
+    line_ += ' ';
+    colours::Append(line_, colour_, colours::Of(finding.Rule->Severity),
+                    std::string(SeverityName(finding.Rule->Severity)) + ':');
+    line_ += ' ';
     AppendPrintableUtf8(line_, finding.Message);
     line_ += " [";
     line_ += finding.Rule->Text->Id;
@@ -34,7 +39,11 @@ class tGccWriter : public tFindingWriter {
   // and which first.
   void End(const tCounts& counts, bool completed) override {
     if (completed || counts.NotRead.empty()) return;
-    line_ = "evcheck: note: ";
+    line_.clear();
+    colours::Append(line_, colour_, colours::kPlace, "evcheck:");
+    line_ += ' ';
+    colours::Append(line_, colour_, colours::kNote, "note:");
+    line_ += ' ';
     AppendPrintableUtf8(
         line_, Format(rendering_.Word(check_messages::kNotRead),
                       {static_cast<int64_t>(counts.NotRead.size()), counts.NotRead.front()}));
@@ -45,11 +54,13 @@ class tGccWriter : public tFindingWriter {
  private:
   Console& console_;
   const tTextRendering& rendering_;
-  std::string line_;
+  const bool colour_;
+  std::string place_, line_;
 };
 
 }  // namespace
 
-std::unique_ptr<tFindingWriter> GccWriter(Console& console, const tTextRendering& rendering) {
-  return std::make_unique<tGccWriter>(console, rendering);
+std::unique_ptr<tFindingWriter> GccWriter(Console& console, const tTextRendering& rendering,
+                                          bool colour) {
+  return std::make_unique<tGccWriter>(console, rendering, colour);
 }

@@ -21,7 +21,9 @@ struct tRunFacts {
 // MESSAGE [ID]"; "FILE:LINE:" when the column is not known, "FILE:" when
 // the line is not, and "evcheck:" for a finding about no file. After a run
 // an error ended, a last "evcheck: note:" line names the event files not read.
-std::unique_ptr<tFindingWriter> GccWriter(Console& console, const tTextRendering& rendering);
+// In colour, the place is bold and the severity coloured (Colours.h).
+std::unique_ptr<tFindingWriter> GccWriter(Console& console, const tTextRendering& rendering,
+                                          bool colour = false);
 // One JSON object; its schema is docs/evcheck.schema.json. File names are
 // decoded as the rendering decodes script text.
 std::unique_ptr<tFindingWriter> JsonWriter(Console& console, const tRunFacts& facts,

@@ -1,6 +1,7 @@
 #include "check/Program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "check/RulePolicy.h"
 #include "check/Run.h"
 #include "check/TextReport.h"
+#include "library/Platform.h"
 
 namespace {
 
@@ -25,10 +27,19 @@ void Complain(const std::string& problem) {
 // or whether it can be read at all.
 constexpr const char* kVersion = EVCHECK_VERSION;
 
+// Whether text and gcc on standard output are coloured (a file never is):
+// by default when it shows colour and no NO_COLOR asks otherwise.
+bool InColour(const tOptions& options) {
+  if (options.Colour == tColourMode::Never) return false;
+  if (options.Colour == tColourMode::Always) return true;
+  const char* noColour = std::getenv("NO_COLOR");
+  return (noColour == nullptr || *noColour == '\0') && platform::StandardOutputTakesColour();
+}
+
 // The run with the findings told to a report in the style asked for.
 int RunReport(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
-              Console& console, const tRunOptions& run) {
-  const tTextReportStyle textStyle(rendering);
+              Console& console, const tRunOptions& run, bool colour) {
+  const tTextReportStyle textStyle(rendering, colour);
   const tReportStyle& style =
       options.Format == tOutputFormat::Report ? ExactReportStyle() : textStyle;
   tReportPrinter report(console, style);
@@ -41,12 +52,13 @@ int RunReport(const tModSource& source, const tOptions& options, const tTextRend
 }
 
 std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
-                                               const tTextRendering& rendering, Console& console) {
+                                               const tTextRendering& rendering, Console& console,
+                                               bool colour) {
   const tRunFacts facts{kVersion, DecodeScriptText(rendering.ModFolder(), tScriptEncoding::Utf8),
                         options.KeepGoing};
   switch (options.Format) {
     case tOutputFormat::Gcc:
-      return GccWriter(console, rendering);
+      return GccWriter(console, rendering, colour);
     case tOutputFormat::Json:
       return JsonWriter(console, facts, rendering);
     default:
@@ -58,8 +70,9 @@ std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
 // that an error ended before it began (endedBefore) reads nothing: that
 // error is its last finding.
 int RunDocument(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
-                Console& console, const tRunOptions& run, const ESException* endedBefore) {
-  std::unique_ptr<tFindingWriter> document = DocumentWriter(options, rendering, console);
+                Console& console, const tRunOptions& run, const ESException* endedBefore,
+                bool colour) {
+  std::unique_ptr<tFindingWriter> document = DocumentWriter(options, rendering, console, colour);
   const tRuleChoice choice(options.Select, options.Ignore);
   tSeverityTally tally;
   tPolicyWriter policy(choice, *document, tally);
@@ -72,7 +85,8 @@ int RunDocument(const tModSource& source, const tOptions& options, const tTextRe
 
 // The format asked for, and the graph when asked for and the run got
 // through its sections. Only the documents tell a run ended before it began.
-int RunFormat(const tOptions& options, Console& console, const ESException* endedBefore) {
+int RunFormat(const tOptions& options, Console& console, const ESException* endedBefore,
+              bool colour) {
   const tDiskSource source(options.Folder);
   const tTextRendering rendering(options.Language, options.Encoding, source.Folder());
   tEventGraph graph;
@@ -85,8 +99,8 @@ int RunFormat(const tOptions& options, Console& console, const ESException* ende
       graphMade = true;
     };
   bool report = options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text;
-  int code = report ? RunReport(source, options, rendering, console, run)
-                    : RunDocument(source, options, rendering, console, run, endedBefore);
+  int code = report ? RunReport(source, options, rendering, console, run, colour)
+                    : RunDocument(source, options, rendering, console, run, endedBefore, colour);
   console.Flush();
   if (!options.Graph.empty() && !graphMade)
     Complain("no graph written to " + options.Graph + ": an error ended the run");
@@ -101,7 +115,7 @@ int RunFormat(const tOptions& options, Console& console, const ESException* ende
 int RunWhereAsked(const tOptions& options, Console& standardOutput,
                   const ESException* endedBefore) {
   if (options.Output.empty() || options.Output == "-")
-    return RunFormat(options, standardOutput, endedBefore);
+    return RunFormat(options, standardOutput, endedBefore, InColour(options));
   // Opened before anything is read: a target that cannot be written costs
   // no run.
   tOutputTarget target(options.Output);
@@ -109,7 +123,7 @@ int RunWhereAsked(const tOptions& options, Console& standardOutput,
     Complain(target.Problem());
     return 1;
   }
-  int code = RunFormat(options, target.Text(), endedBefore);
+  int code = RunFormat(options, target.Text(), endedBefore, false);
   std::string problem = target.Commit();
   if (problem.empty()) return code;
   Complain(problem);

@@ -1,11 +1,15 @@
 #include "check/TextReport.h"
 
+#include "check/Catalog.h"
 #include "check/CheckMessages.h"
+#include "check/Colours.h"
 #include "library/Cp866.h"
 #include "library/Format.h"
 
 void tTextReportStyle::AppendWord(const tMessage& text, std::string& out) const {
-  out += rendering_.Word(text);
+  const tRule* rule = colour_ ? RuleOf(text) : nullptr;
+  colours::Append(out, rule != nullptr, rule ? colours::Of(rule->Severity) : "",
+                  rendering_.Word(text));
 }
 
 void tTextReportStyle::AppendScript(std::string_view bytes, bool, std::string& out) const {
@@ -30,13 +34,20 @@ std::string ServiceLines(const ESException& error) {
 // lines of the report, in English by the position, which the English
 // message leaves out. Then the empty line.
 void tTextReportStyle::ShowError(const ESException& error, Console& console) const {
-  std::string text = rendering_.ErrorMessage(error);
-  if (rendering_.Language() == tLanguage::En && !error.File.empty()) {
-    text += ' ';
-    text += error.Line > 0 ? rendering_.Filled(check_messages::kWhere, {error.File, error.Line})
+  const bool placed = rendering_.Language() == tLanguage::En && !error.File.empty();
+  std::string message = rendering_.ErrorMessage(error), place;
+  if (placed)
+    place = error.Line > 0 ? rendering_.Filled(check_messages::kWhere, {error.File, error.Line})
                            : PrintableUtf8(rendering_.Script(error.File));
+  // The full stop ends the plain text, within its colour.
+  std::string& last = placed ? place : message;
+  if (!last.empty() && !last.ends_with('.')) last += '.';
+  std::string text;
+  colours::Append(text, colour_, colours::kError, message);
+  if (placed) {
+    text += ' ';
+    colours::Append(text, colour_, colours::kPlace, place);
   }
-  if (!text.empty() && !text.ends_with('.')) text += '.';
   text += '\n';
   if (rendering_.Language() == tLanguage::Ru) text += ServiceLines(error);
   console.Write(text).Write("\n");

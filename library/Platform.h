@@ -177,6 +177,10 @@ int64_t ReadStdin(char* buffer, std::size_t count);
 // one of the console's buffers (a Windows console may hold several); nothing
 // where consoles have no such buffers.
 void ShowStandardOutputScreen();
+// Whether standard output is a terminal that shows colour escapes (ECMA-48
+// SGR sequences): not a file, a pipe or a dumb terminal. On Windows, a
+// console that takes them once asked to; older ones do not.
+bool StandardOutputTakesColour();
 
 // The full path of the program file, and an address of its code relative
 // to the start of the module that holds it.

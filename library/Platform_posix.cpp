@@ -892,6 +892,11 @@ ProgramOutcome RunProgramWithPipes(const std::string& program, const std::vector
 
 void ShowStandardOutputScreen() {}
 
+bool StandardOutputTakesColour() {
+  const char* term = std::getenv("TERM");
+  return ::isatty(STDOUT_FILENO) == 1 && !(term != nullptr && std::string_view(term) == "dumb");
+}
+
 void RaiseBusError(const void* address) {
   siginfo_t info{};
   info.si_signo = SIGBUS;

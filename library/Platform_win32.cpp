@@ -555,6 +555,14 @@ void ShowStandardOutputScreen() {
   ::SetConsoleActiveScreenBuffer(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
+bool StandardOutputTakesColour() {
+  HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (output == INVALID_HANDLE_VALUE || !::GetConsoleMode(output, &mode)) return false;
+  if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
+  return ::SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
 std::string ModuleFileName() {
   for (DWORD size = MAX_PATH;; size *= 2) {
     std::string buffer(size, '\0');

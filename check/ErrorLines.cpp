@@ -1,10 +1,12 @@
 #include "check/ErrorLines.h"
 
+#include <vector>
+
 #include "library/Cp866.h"
 #include "library/Errors.h"
 #include "library/Platform.h"
 
-std::string tErrorLines::Line(const tMessage& text, std::initializer_list<FormatArg> args) const {
+std::string tErrorLines::Line(const tMessage& text, std::span<const FormatArg> args) const {
   if (!report_) {
     const std::string format =
         language_ == tLanguage::Ru ? Cp866ToUtf8(text.Ru) : std::string(text.En);
@@ -14,8 +16,20 @@ std::string tErrorLines::Line(const tMessage& text, std::initializer_list<Format
   return FormatConverted(text.Ru, args, Utf8ToCp866) + std::string(Console::LineEnd);
 }
 
+std::string tErrorLines::Line(const tProblem& problem) const {
+  std::vector<FormatArg> args(problem.Args.begin(), problem.Args.end());
+  const std::string reason = problem.OsError ? Reason(*problem.OsError) : std::string();
+  if (problem.OsError) args.emplace_back(reason);
+  return Line(*problem.Text, args);
+}
+
 void tErrorLines::Write(const tMessage& text, std::initializer_list<FormatArg> args) const {
   const std::string line = Line(text, args);
+  platform::WriteStderr(line.data(), line.size());
+}
+
+void tErrorLines::Write(const tProblem& problem) const {
+  const std::string line = Line(problem);
   platform::WriteStderr(line.data(), line.size());
 }
 

@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "check/CommandLine.h"
+#include "check/Problem.h"
 #include "library/Console.h"
 #include "library/Format.h"
 #include "library/Messages.h"
@@ -37,9 +39,15 @@ class tErrorLines {
   explicit tErrorLines(const tOptions& options) : tErrorLines(options.Format, options.Language) {}
 
   // The line of text filled with args, with its line end.
-  std::string Line(const tMessage& text, std::initializer_list<FormatArg> args = {}) const;
+  std::string Line(const tMessage& text, std::span<const FormatArg> args) const;
+  std::string Line(const tMessage& text, std::initializer_list<FormatArg> args = {}) const {
+    return Line(text, std::span<const FormatArg>(args.begin(), args.size()));
+  }
+  // The line of a problem, its system's reason in the run's language.
+  std::string Line(const tProblem& problem) const;
   // Writes that line to standard error at once, in one piece.
   void Write(const tMessage& text, std::initializer_list<FormatArg> args = {}) const;
+  void Write(const tProblem& problem) const;
   // The system's reason for the error code of a failed call, as an argument
   // of a line (UTF-8).
   std::string Reason(int32_t osError) const;

@@ -1,14 +1,16 @@
 #include "check/GraphDrawing.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "check/OutputTarget.h"
 #include "library/Platform.h"
 
 namespace {
 
-tGraphOutcome Failure(std::string line) {
-  return {true, std::move(line)};
+tGraphOutcome Failure(tProblem problem) {
+  return {true, std::move(problem)};
 }
 
 // What dot said about its failure: its first line, with control bytes
@@ -18,7 +20,7 @@ std::string FirstLine(std::string_view errors) {
   std::string line(errors.substr(0, std::min<std::size_t>(end, 200)));
   for (char& c : line)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return line.empty() ? line : " (" + line + ")";
+  return line;
 }
 
 std::size_t Count(std::string_view text, std::string_view part) {
@@ -30,42 +32,48 @@ std::size_t Count(std::string_view text, std::string_view part) {
 }
 
 // The graph as DOT beside the picture, with why it is not drawn.
-tGraphOutcome NotDrawn(const tGraphRequest& request, const tEventGraph& graph,
-                       const std::string& why) {
+// why is a message whose arguments are the picture, those given, and the
+// DOT file.
+tGraphOutcome NotDrawn(const tGraphRequest& request, const tEventGraph& graph, const tMessage& why,
+                       std::vector<std::string> args) {
   const std::string source = DotBeside(request.Path);
-  std::string problem = WriteFileWhole(source, graph.Dot);
-  if (!problem.empty()) return Failure(problem);
-  return {false, request.Path + " not drawn: " + why + "; the graph is in " + source +
-                     ": draw a part of it, raise the limit, or run dot -Tsvg on it yourself"};
+  tProblem problem = WriteFileWhole(source, graph.Dot);
+  if (!problem.empty()) return Failure(std::move(problem));
+  args.insert(args.begin(), request.Path);
+  args.push_back(source);
+  return {false, ProblemOf(why, std::move(args))};
 }
 
 tGraphOutcome Drawn(const tGraphRequest& request, const tEventGraph& graph) {
   const platform::ProgramOutcome dot = platform::RunProgramWithPipes(
       request.DotProgram, {"dot", "-Tsvg"}, graph.Dot, request.TimeoutSeconds);
-  const std::string cannot = "cannot draw " + request.Path + ": ";
+  const std::string& picture = request.Path;
   switch (dot.How) {
     case platform::ProgramOutcome::NotStarted:
-      return Failure(cannot + "dot could not be started: " + platform::OsErrorMessage(dot.Code));
+      return Failure(ProblemOf(problems::kDotNotStarted, {picture}, dot.Code));
     case platform::ProgramOutcome::TimedOut:
-      return NotDrawn(request, graph,
-                      "dot had not drawn it after " + std::to_string(request.TimeoutSeconds) +
-                          " s (--graph-timeout)");
+      return NotDrawn(request, graph, problems::kDotTimedOut,
+                      {std::to_string(request.TimeoutSeconds)});
     case platform::ProgramOutcome::Signalled:
-      return Failure(cannot + "dot was killed by signal " + std::to_string(dot.Code));
+      return Failure(ProblemOf(problems::kDotKilled, {picture, std::to_string(dot.Code)}));
     case platform::ProgramOutcome::Exited:
       break;
   }
-  if (dot.Code != 0)
-    return Failure(cannot + "dot ended with code " + std::to_string(dot.Code) +
-                   FirstLine(dot.Errors));
+  if (dot.Code != 0) {
+    const std::string said = FirstLine(dot.Errors);
+    if (said.empty())
+      return Failure(ProblemOf(problems::kDotFailed, {picture, std::to_string(dot.Code)}));
+    return Failure(
+        ProblemOf(problems::kDotFailedSaying, {picture, std::to_string(dot.Code), said}));
+  }
   // dot takes an interrupt as the cue to write what it has laid out so far
   // and to exit 0: a drawing that lacks nodes is such a one.
   const std::size_t nodes = Count(dot.Output, "class=\"node\"");
   if (nodes != static_cast<std::size_t>(graph.Nodes))
-    return Failure(cannot + "dot drew " + std::to_string(nodes) + " of " +
-                   std::to_string(graph.Nodes) + " nodes");
-  std::string problem = WriteFileWhole(request.Path, dot.Output);
-  return problem.empty() ? tGraphOutcome{} : Failure(problem);
+    return Failure(ProblemOf(problems::kDotDrewPart,
+                             {picture, std::to_string(nodes), std::to_string(graph.Nodes)}));
+  tProblem problem = WriteFileWhole(request.Path, dot.Output);
+  return problem.empty() ? tGraphOutcome{} : Failure(std::move(problem));
 }
 
 }  // namespace
@@ -76,12 +84,11 @@ std::string DotBeside(const std::string& picture) {
 
 tGraphOutcome WriteEventGraph(const tGraphRequest& request, const tEventGraph& graph) {
   if (!request.Path.ends_with(".svg")) {
-    std::string problem = WriteFileWhole(request.Path, graph.Dot);
-    return problem.empty() ? tGraphOutcome{} : Failure(problem);
+    tProblem problem = WriteFileWhole(request.Path, graph.Dot);
+    return problem.empty() ? tGraphOutcome{} : Failure(std::move(problem));
   }
   if (graph.Nodes > request.MaxNodes)
-    return NotDrawn(request, graph,
-                    "it has " + std::to_string(graph.Nodes) + " nodes, more than " +
-                        std::to_string(request.MaxNodes) + " (--graph-max-nodes)");
+    return NotDrawn(request, graph, problems::kTooManyNodes,
+                    {std::to_string(graph.Nodes), std::to_string(request.MaxNodes)});
   return Drawn(request, graph);
 }

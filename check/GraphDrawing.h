@@ -6,6 +6,7 @@
 #include <string>
 
 #include "check/EventGraph.h"
+#include "check/Problem.h"
 
 struct tGraphRequest {
   std::string Path;        // the graph's file, ".dot" or ".svg"
@@ -16,7 +17,7 @@ struct tGraphRequest {
 
 struct tGraphOutcome {
   bool Failed = false;  // the graph was not written: the run ends with code 1
-  std::string Line;     // what to tell the user on standard error; empty for nothing
+  tProblem Line;        // what to tell the user on standard error; empty for nothing
 };
 
 // Where the DOT of a picture that is not drawn goes: "x.svg" gives "x.dot".

@@ -28,18 +28,16 @@ int ListPending(const char* name) {
   return -1;
 }
 
-std::string Reason() {
-  return platform::OsErrorMessage(platform::LastOsError());
-}
-
 }  // namespace
 
 tOutputTarget::tOutputTarget(const std::string& path) : path_(path) {
   platform::OutputPlace place = platform::FindOutputPlace(path);
   switch (place.Kind) {
-    case platform::OutputKind::Refused:
-      problem_ = "cannot write " + path + ": " + Reason();
+    case platform::OutputKind::Refused: {
+      const int32_t error = platform::LastOsError();
+      problem_ = ProblemOf(problems::kCannotWrite, {path}, error);
       return;
+    }
     case platform::OutputKind::InPlace:
       file_ = place.Handle;
       break;
@@ -51,7 +49,8 @@ tOutputTarget::tOutputTarget(const std::string& path) : path_(path) {
       std::string temporary;
       file_ = platform::CreateTemporaryFile(folder, ".evcheck-", temporary);
       if (file_ == platform::kNoFile) {
-        problem_ = "cannot create a temporary file in " + folder + " for " + path + ": " + Reason();
+        const int32_t error = platform::LastOsError();
+        problem_ = ProblemOf(problems::kNoTemporary, {folder, path}, error);
         return;
       }
       temporary_ = std::move(temporary);
@@ -67,12 +66,12 @@ tOutputTarget::~tOutputTarget() {
   if (file_ != platform::kNoFile) Abandon();
 }
 
-std::string tOutputTarget::Commit() {
+tProblem tOutputTarget::Commit() {
   if (file_ == platform::kNoFile) return problem_;
   text_->Flush();
   if (int32_t error = text_->WriteError(); error != 0) {
     Abandon();
-    return "cannot write " + path_ + ": " + platform::OsErrorMessage(error);
+    return ProblemOf(problems::kCannotWrite, {path_}, error);
   }
   if (!Replaces()) {
     Close();
@@ -83,7 +82,8 @@ std::string tOutputTarget::Commit() {
   text_.reset();
   bool installed = platform::InstallFile(file_, temporary_, target_);
   file_ = platform::kNoFile;
-  std::string problem = installed ? std::string() : "cannot replace " + path_ + ": " + Reason();
+  const int32_t error = installed ? 0 : platform::LastOsError();
+  tProblem problem = installed ? tProblem{} : ProblemOf(problems::kCannotReplace, {path_}, error);
   if (!installed) platform::RemoveFile(temporary_.c_str());
   Close();
   platform::ResumeStopRequests();
@@ -108,7 +108,7 @@ void tOutputTarget::Close() {
   pendingSlot_ = -1;
 }
 
-std::string WriteFileWhole(const std::string& path, std::string_view bytes) {
+tProblem WriteFileWhole(const std::string& path, std::string_view bytes) {
   tOutputTarget target(path);
   if (!target.Problem().empty()) return target.Problem();
   target.Text().Write(bytes);

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "check/Problem.h"
 #include "library/Console.h"
 #include "library/Platform.h"
 
@@ -38,8 +39,8 @@ class tOutputTarget {
   tOutputTarget(const tOutputTarget&) = delete;
   tOutputTarget& operator=(const tOutputTarget&) = delete;
 
-  // Empty when the target is open; else what went wrong, for a message.
-  const std::string& Problem() const { return problem_; }
+  // Empty when the target is open; else what went wrong.
+  const tProblem& Problem() const { return problem_; }
   // Where the document goes. Only while the target is open.
   Console& Text() { return *text_; }
   // The open file, for another program to write the document into; flush
@@ -51,7 +52,7 @@ class tOutputTarget {
   // Flushes Text() and installs the document. Empty when done; else what
   // went wrong (a write that failed, a file that could not be replaced),
   // and the target is abandoned.
-  std::string Commit();
+  tProblem Commit();
   // Drops the document: the temporary file goes, the old file stays. What
   // was written in place stays written.
   void Abandon();
@@ -65,9 +66,9 @@ class tOutputTarget {
   platform::FileHandle file_ = platform::kNoFile;
   std::optional<Console> text_;
   int pendingSlot_ = -1;  // where the temporary file waits to be removed on a stop
-  std::string problem_;
+  tProblem problem_;
 };
 
 // Writes bytes to path as a whole, through a tOutputTarget. Empty when
-// written; else what went wrong, for a message.
-std::string WriteFileWhole(const std::string& path, std::string_view bytes);
+// written; else what went wrong.
+tProblem WriteFileWhole(const std::string& path, std::string_view bytes);

@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,11 +21,17 @@
 #include <thread>
 #include <vector>
 
+#include "check/ErrorLines.h"
 #include "library/TestTempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The problem as an English line tells it; empty for none.
+std::string Told(const tProblem& problem) {
+  return problem.empty() ? "" : tErrorLines(tOutputFormat::Json, tLanguage::En).Line(problem);
+}
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -60,7 +67,7 @@ TEST(OutputTarget, ReplacesAFileOnlyOnceTheDocumentIsWhole) {
     const fs::path file = dir.Path() / name;
     Write(file, "old");
     tOutputTarget target(file.string());
-    ASSERT_EQ(target.Problem(), "");
+    ASSERT_TRUE(target.Problem().empty()) << Told(target.Problem());
     EXPECT_TRUE(target.Replaces());
     target.Text().Write(std::string(100000, 'n'));
     target.Text().Flush();
@@ -70,7 +77,7 @@ TEST(OutputTarget, ReplacesAFileOnlyOnceTheDocumentIsWhole) {
     const std::string& temporary = entries[0] == name ? entries[1] : entries[0];
     EXPECT_TRUE(temporary.starts_with(".evcheck-")) << temporary;
     EXPECT_LE(temporary.size(), 40u);
-    EXPECT_EQ(target.Commit(), "");
+    EXPECT_TRUE(target.Commit().empty());
     EXPECT_EQ(Read(file), std::string(100000, 'n'));
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{name});
     fs::remove(file);
@@ -98,17 +105,23 @@ TEST(OutputTarget, ANewNameIsCreatedOnlyOnCommit) {
   tOutputTarget target((dir.Path() / "new.txt").string());
   target.Text().Write("text");
   EXPECT_FALSE(fs::exists(dir.Path() / "new.txt"));
-  EXPECT_EQ(target.Commit(), "");
+  EXPECT_TRUE(target.Commit().empty());
   EXPECT_EQ(Read(dir.Path() / "new.txt"), "text");
 }
 
 TEST(OutputTarget, SaysWhatCannotBeWritten) {
   TempDir dir;
   fs::create_directory(dir.Path() / "folder");
-  tOutputTarget folder((dir.Path() / "folder").string());
-  EXPECT_TRUE(folder.Problem().starts_with("cannot write ")) << folder.Problem();
-  tOutputTarget nowhere((dir.Path() / "missing" / "out.txt").string());
-  EXPECT_TRUE(nowhere.Problem().starts_with("cannot create ")) << nowhere.Problem();
+  const std::string folderName = (dir.Path() / "folder").string();
+  tOutputTarget folder(folderName);
+  EXPECT_TRUE(Told(folder.Problem()).starts_with("evcheck: cannot write " + folderName + ": "))
+      << Told(folder.Problem());
+  const std::string missing = (dir.Path() / "missing" / "out.txt").string();
+  tOutputTarget nowhere(missing);
+  EXPECT_TRUE(Told(nowhere.Problem()).starts_with("evcheck: cannot create a temporary file in "))
+      << Told(nowhere.Problem());
+  EXPECT_NE(Told(nowhere.Problem()).find(" for " + missing + ": "), std::string::npos)
+      << Told(nowhere.Problem());
   EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"folder"});
 }
 
@@ -124,7 +137,7 @@ TEST(OutputTarget, KeepsPermissionBitsAndLinks) {
     fs::create_symlink("real/out.txt", link);
     tOutputTarget target(link.string());
     target.Text().Write("new");
-    ASSERT_EQ(target.Commit(), "");
+    ASSERT_TRUE(target.Commit().empty());
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Read(file), "new");
     EXPECT_EQ(fs::status(file).permissions(), mode);
@@ -140,10 +153,10 @@ TEST(OutputTarget, WritesInPlaceWhatIsNoRegularFile) {
   int appending = ::open(log.c_str(), O_WRONLY | O_APPEND);
   {
     tOutputTarget target("/dev/fd/" + std::to_string(appending));
-    ASSERT_EQ(target.Problem(), "");
+    ASSERT_TRUE(target.Problem().empty()) << Told(target.Problem());
     EXPECT_FALSE(target.Replaces());
     target.Text().Write("new\n");
-    EXPECT_EQ(target.Commit(), "");
+    EXPECT_TRUE(target.Commit().empty());
   }
   ::close(appending);
   EXPECT_EQ(Read(log), "old\nnew\n");
@@ -155,7 +168,7 @@ TEST(OutputTarget, WritesInPlaceWhatIsNoRegularFile) {
   {
     tOutputTarget target(fifo.string());
     target.Text().Write("through the pipe");
-    EXPECT_EQ(target.Commit(), "");
+    EXPECT_TRUE(target.Commit().empty());
   }
   reader.join();
   EXPECT_EQ(got, "through the pipe");
@@ -163,11 +176,14 @@ TEST(OutputTarget, WritesInPlaceWhatIsNoRegularFile) {
   // A device that takes nothing: the write error is told.
   tOutputTarget full("/dev/full");
   full.Text().Write("x");
-  EXPECT_TRUE(full.Commit().starts_with("cannot write /dev/full: ")) << full.Commit();
+  EXPECT_EQ(Told(full.Commit()),
+            "evcheck: cannot write /dev/full: " +
+                tErrorLines(tOutputFormat::Json, tLanguage::En).Reason(ENOSPC) + "\n");
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
   // A descriptor that is not open.
   tOutputTarget closed("/dev/fd/999");
-  EXPECT_TRUE(closed.Problem().starts_with("cannot write ")) << closed.Problem();
+  EXPECT_TRUE(Told(closed.Problem()).starts_with("evcheck: cannot write /dev/fd/999: "))
+      << Told(closed.Problem());
 }
 
 TEST(OutputTarget, AStopRequestRemovesTheTemporaryFile) {

@@ -1,6 +1,5 @@
 #include "check/Program.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -18,10 +17,6 @@
 #include "library/Platform.h"
 
 namespace {
-
-void Complain(const std::string& problem) {
-  std::fputs(("evcheck: " + problem + "\n").c_str(), stderr);
-}
 
 // The version the program was built as, whatever the program file carries
 // or whether it can be read at all.
@@ -103,11 +98,11 @@ int RunFormat(const tOptions& options, Console& console, const ESException* ende
                     : RunDocument(source, options, rendering, console, run, endedBefore, colour);
   console.Flush();
   if (!options.Graph.empty() && !graphMade)
-    Complain("no graph written to " + options.Graph + ": an error ended the run");
+    tErrorLines(options).Write(ProblemOf(problems::kGraphNotWritten, {options.Graph}));
   if (!graphMade) return code;
   const tGraphOutcome written = WriteEventGraph(
       {options.Graph, options.DotProgram, options.GraphMaxNodes, options.GraphTimeout}, graph);
-  if (!written.Line.empty()) Complain(written.Line);
+  if (!written.Line.empty()) tErrorLines(options).Write(written.Line);
   return written.Failed ? 1 : code;
 }
 
@@ -120,13 +115,13 @@ int RunWhereAsked(const tOptions& options, Console& standardOutput,
   // no run.
   tOutputTarget target(options.Output);
   if (!target.Problem().empty()) {
-    Complain(target.Problem());
+    tErrorLines(options).Write(target.Problem());
     return 1;
   }
   int code = RunFormat(options, target.Text(), endedBefore, false);
-  std::string problem = target.Commit();
+  const tProblem problem = target.Commit();
   if (problem.empty()) return code;
-  Complain(problem);
+  tErrorLines(options).Write(problem);
   return 1;
 }
 

@@ -47,7 +47,7 @@ inline std::string Format(std::string_view format, std::initializer_list<FormatA
 // Format with every text argument first passed through convert (a change of
 // encoding, say); numbers are taken as they are.
 template <class tConvert>
-std::string FormatConverted(std::string_view format, std::initializer_list<FormatArg> args,
+std::string FormatConverted(std::string_view format, std::span<const FormatArg> args,
                             const tConvert& convert) {
   std::vector<std::string> converted;
   converted.reserve(args.size());
@@ -61,6 +61,11 @@ std::string FormatConverted(std::string_view format, std::initializer_list<Forma
     }
   }
   return Format(format, ready);
+}
+template <class tConvert>
+std::string FormatConverted(std::string_view format, std::initializer_list<FormatArg> args,
+                            const tConvert& convert) {
+  return FormatConverted(format, std::span<const FormatArg>(args.begin(), args.size()), convert);
 }
 
 // Script text as the console and the log show it: every control character

@@ -22,7 +22,6 @@ using program_run::WriteMod;
 
 namespace {
 
-
 std::vector<std::string> Entries(const fs::path& dir) {
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
@@ -155,7 +154,9 @@ TEST(CommandLine, AnOutputFileThatCannotBeWrittenEndsTheRunWithCode1) {
   RunResult run = RunProgramWith(dir.Path(), {"-o", "no such folder/report.txt", "mod"});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Output, "");
-  EXPECT_TRUE(run.Errors.starts_with("evcheck: cannot create ")) << run.Errors;
+  EXPECT_TRUE(run.Errors.starts_with(Utf8ToCp866("Не удалось создать временный файл в ")))
+      << run.Errors;
+  EXPECT_TRUE(run.Errors.ends_with("\r\n")) << run.Errors;
   EXPECT_FALSE(fs::exists(dir.Path() / "no such folder"));
 }
 

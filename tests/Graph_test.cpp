@@ -145,11 +145,17 @@ TEST(Graph, AProgramIsFoundInAbsoluteFoldersOfThePathAlone) {
 }
 
 TEST(Graph, ARunEndedByAnErrorDrawsNoGraph) {
-  TempDir dir;
-  program_run::WriteBytes(dir.Path() / "country.csv", "SWE;\r\n");
-  RunResult run = RunProgramWith(dir.Path(), {"-f", "gcc", "--graph=graph.dot"});
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Errors, "evcheck: no graph written to " + (dir.Path() / "graph.dot").string() +
-                            ": an error ended the run\n");
-  EXPECT_FALSE(fs::exists(dir.Path() / "graph.dot"));
+  for (const program_run::ErrorLineForm& form : program_run::kErrorLineForms) {
+    TempDir dir;
+    program_run::WriteBytes(dir.Path() / "country.csv", "SWE;\r\n");
+    std::vector<std::string> args = form.args;
+    args.push_back("--graph=graph.dot");
+    RunResult run = RunProgramWith(dir.Path(), args);
+    const std::string graph = (dir.Path() / "graph.dot").string();
+    EXPECT_EQ(run.ExitCode, 1) << form.name;
+    EXPECT_EQ(run.Errors, form.Line("Граф не записан в " + graph + ": выполнение прервано ошибкой",
+                                    "no graph written to " + graph + ": an error ended the run"))
+        << form.name;
+    EXPECT_FALSE(fs::exists(dir.Path() / "graph.dot")) << form.name;
+  }
 }

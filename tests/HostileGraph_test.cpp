@@ -21,11 +21,14 @@
 #include <thread>
 #include <vector>
 
+#include "library/Errors.h"
 #include "library/Platform.h"
 #include "tests/ProgramRun.h"
 
 namespace fs = std::filesystem;
 using program_run::CopyExampleMod;
+using program_run::ErrorLineForm;
+using program_run::kErrorLineForms;
 using program_run::ReadBytes;
 using program_run::RunProgramWith;
 using program_run::RunResult;
@@ -48,6 +51,15 @@ std::string StandIn(const fs::path& folder, const std::string& script) {
   WriteBytes(bin / "dot", "#!/bin/sh\n" + script + "\n");
   fs::permissions(bin / "dot", fs::perms::owner_all);
   return bin.string() + ":" + kSystemPath;
+}
+
+// The system's English reason without the full stop and line end Windows
+// gives it.
+std::string TrimmedOsErrorMessage(int error) {
+  std::string text = platform::OsErrorMessage(error);
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
+    text.pop_back();
+  return text;
 }
 
 RunResult RunWithPath(const fs::path& dir, const std::string& path,
@@ -160,51 +172,59 @@ TEST(HostileGraph, WithoutDotTheRunIsAUsageError) {
 }
 
 // dot reads the graph on its standard input and draws to its standard
-// output; however it ends badly, the run says how, ends with code 1 and
-// installs nothing, and the report is what it is without the graph.
+// output; however it ends badly, the run says how in its language, ends with
+// code 1 and installs nothing, and the output is what it is without the
+// graph.
 TEST(HostileGraph, ADotThatEndsBadlyIsReportedAndNothingIsInstalled) {
   struct Case {
     const char* name;
     const char* script;
-    std::string cause;
+    std::string ru, en;  // after "cannot draw FILE: "
   };
   const Case cases[] = {
       {"fails",
        "cat > \"$0.in\"; echo \"$@\" > \"$0.args\"; echo 'Error: <stdin>: bad' >&2; exit 3",
+       "dot завершился с кодом 3 (Error: <stdin>: bad)",
        "dot ended with code 3 (Error: <stdin>: bad)"},
+      {"fails silently", "cat > /dev/null; exit 4", "dot завершился с кодом 4",
+       "dot ended with code 4"},
       {"is killed", "cat > /dev/null; printf '<svg><g class=\"node\">'; kill -9 $$",
-       "dot was killed by signal 9"},
+       "dot прерван сигналом 9", "dot was killed by signal 9"},
       // As Graphviz's dot does on an interrupt: what it has so far, and 0.
       {"draws a part", "cat > /dev/null; printf '<svg><g id=\"node1\" class=\"node\"></g></svg>'",
-       "dot drew 1 of 12 nodes"},
-      {"cannot be run", "", ""},
+       "dot нарисовал 1 из 12 узлов", "dot drew 1 of 12 nodes"},
+      {"cannot be run", "", "не удалось запустить dot: " + Cp866ToUtf8(OsErrorText(ENOEXEC)),
+       "dot could not be started: " + TrimmedOsErrorMessage(ENOEXEC) + " (code " +
+           std::to_string(ENOEXEC) + ")"},
   };
-  for (const Case& c : cases) {
-    TempDir dir;
-    CopyExampleMod(dir.Path());
-    const std::string path = StandIn(dir.Path() / "tools", c.script);
-    std::string cause = c.cause;
-    if (std::string_view(c.name) == "cannot be run") {
-      // Runnable by its mode, but no program.
-      WriteBytes(dir.Path() / "tools" / "bin" / "dot",
-                 "\x7f"
-                 "ELF not a program");
-      cause = "dot could not be started: " + platform::OsErrorMessage(ENOEXEC);
+  for (const Case& c : cases)
+    for (const ErrorLineForm& form : kErrorLineForms) {
+      const std::string name = std::string(c.name) + ", " + form.name;
+      TempDir dir;
+      CopyExampleMod(dir.Path());
+      const std::string path = StandIn(dir.Path() / "tools", c.script);
+      if (std::string_view(c.name) == "cannot be run")
+        // Runnable by its mode, but no program.
+        WriteBytes(dir.Path() / "tools" / "bin" / "dot",
+                   "\x7f"
+                   "ELF not a program");
+      const RunResult normal = RunProgramWith(dir.Path(), form.args);
+      std::vector<std::string> before = Entries(dir.Path());
+      std::vector<std::string> args = form.args;
+      args.push_back("--graph=g.svg");
+      RunResult run = RunWithPath(dir.Path(), path, args);
+      const std::string svg = (dir.Path() / "g.svg").string();
+      EXPECT_EQ(run.ExitCode, 1) << name;
+      EXPECT_EQ(run.Errors, form.Line("Не удалось нарисовать " + svg + ": " + c.ru,
+                                      "cannot draw " + svg + ": " + c.en))
+          << name;
+      EXPECT_EQ(run.Output, normal.Output) << name;
+      EXPECT_EQ(Entries(dir.Path()), before) << name << ": no picture, no temporary file";
+      if (std::string_view(c.name) == "fails") {
+        EXPECT_EQ(ReadBytes(dir.Path() / "tools" / "bin" / "dot.in"), DotOf(dir.Path()));
+        EXPECT_EQ(ReadBytes(dir.Path() / "tools" / "bin" / "dot.args"), "-Tsvg\n");
+      }
     }
-    const RunResult normal = RunProgramWith(dir.Path(), {});
-    std::vector<std::string> before = Entries(dir.Path());
-    RunResult run = RunWithPath(dir.Path(), path, {"--graph=g.svg"});
-    EXPECT_EQ(run.ExitCode, 1) << c.name;
-    EXPECT_EQ(run.Errors,
-              "evcheck: cannot draw " + (dir.Path() / "g.svg").string() + ": " + cause + "\n")
-        << c.name;
-    EXPECT_EQ(run.Output, normal.Output) << c.name;
-    EXPECT_EQ(Entries(dir.Path()), before) << c.name << ": no picture, no temporary file";
-    if (std::string_view(c.name) == "fails") {
-      EXPECT_EQ(ReadBytes(dir.Path() / "tools" / "bin" / "dot.in"), DotOf(dir.Path()));
-      EXPECT_EQ(ReadBytes(dir.Path() / "tools" / "bin" / "dot.args"), "-Tsvg\n");
-    }
-  }
 }
 
 // A graph over the node limit, or a drawing over the time limit, is not
@@ -220,20 +240,36 @@ TEST(HostileGraph, OverALimitTheGraphIsWrittenAsDotBeside) {
   const std::string svg = (dir.Path() / "out" / "g.svg").string(),
                     beside = (dir.Path() / "out" / "g.dot").string();
   fs::create_directory(dir.Path() / "out");
-  // The run's exit code, the DOT beside the picture and the line that says why.
-  const auto writtenBeside = [&](const RunResult& run, const std::string& why) {
-    EXPECT_EQ(run.ExitCode, code);
-    EXPECT_EQ(run.Errors, "evcheck: " + svg + " not drawn: " + why + "; the graph is in " + beside +
-                              ": draw a part of it, raise the limit, or run dot -Tsvg on it "
-                              "yourself\n");
+  // The run's exit code, the DOT beside the picture and the line that says
+  // why (the report's, in Russian code page 866 with CR LF).
+  const auto writtenBeside = [&](const RunResult& run, int exitCode, const std::string& line) {
+    EXPECT_EQ(run.ExitCode, exitCode);
+    EXPECT_EQ(run.Errors, line);
     EXPECT_EQ(ReadBytes(beside), dot);
     EXPECT_EQ(Entries(dir.Path() / "out"), std::vector<std::string>{"g.dot"});
   };
+  const std::string ruAdvice = "; граф записан в " + beside +
+                               ": нарисуйте его часть, поднимите предел или запустите на нём "
+                               "dot -Tsvg сами",
+                    enAdvice = "; the graph is in " + beside +
+                               ": draw a part of it, raise the limit, or run dot -Tsvg on it "
+                               "yourself";
+  for (const ErrorLineForm& form : kErrorLineForms) {
+    std::vector<std::string> args = form.args;
+    args.insert(args.end(), {"--graph=out/g.svg", "--graph-max-nodes=11"});
+    SCOPED_TRACE(form.name);
+    writtenBeside(RunProgramWith(dir.Path(), args), RunProgramWith(dir.Path(), form.args).ExitCode,
+                  form.Line(svg +
+                                " не нарисован: в графе 12 узлов, больше предела 11 "
+                                "(--graph-max-nodes)" +
+                                ruAdvice,
+                            svg +
+                                " not drawn: it has 12 nodes, more than 11 "
+                                "(--graph-max-nodes)" +
+                                enAdvice));
+    fs::remove(beside);
+  }
 
-  writtenBeside(RunProgramWith(dir.Path(), {"--graph=out/g.svg", "--graph-max-nodes=11"}),
-                "it has 12 nodes, more than 11 (--graph-max-nodes)");
-
-  fs::remove(beside);
   RunResult run = RunProgramWith(dir.Path(), {"--graph=out/g.svg", "--graph-max-nodes=12"});
   EXPECT_EQ(run.ExitCode, code) << run.Errors;
   EXPECT_EQ(Entries(dir.Path() / "out"), std::vector<std::string>{"g.svg"});
@@ -241,8 +277,12 @@ TEST(HostileGraph, OverALimitTheGraphIsWrittenAsDotBeside) {
   fs::remove(svg);
   const std::string path =
       StandIn(dir.Path() / "tools", "cat > /dev/null; sleep 600 & echo $! > \"$0.pid\"; wait");
-  writtenBeside(RunWithPath(dir.Path(), path, {"--graph=out/g.svg", "--graph-timeout=1"}),
-                "dot had not drawn it after 1 s (--graph-timeout)");
+  writtenBeside(RunWithPath(dir.Path(), path, {"--graph=out/g.svg", "--graph-timeout=1"}), code,
+                kErrorLineForms[0].Line(svg +
+                                            " не нарисован: dot не закончил рисунок за 1 с "
+                                            "(--graph-timeout)" +
+                                            ruAdvice,
+                                        ""));
   const pid_t started = ReadPid(dir.Path() / "tools" / "bin" / "dot.pid", std::chrono::seconds(1));
   ASSERT_GT(started, 0);
   EXPECT_TRUE(GoneWithin(started, std::chrono::seconds(5))) << "what dot started still runs";

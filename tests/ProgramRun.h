@@ -86,6 +86,27 @@ inline void CopyInputs(const fs::path& fixture, const fs::path& target) {
   }
 }
 
+// A line on standard error in each of the run's languages: the report's
+// is Russian code page 866 with CR LF, a machine format's (here gcc) is
+// "evcheck: " and UTF-8 in the language of --lang, ending in LF.
+struct ErrorLineForm {
+  const char* name;
+  std::vector<std::string> args;  // the format and the language
+  bool report;
+  bool english;
+
+  // The line of these Russian and English texts (UTF-8, without the line end).
+  std::string Line(const std::string& ru, const std::string& en) const {
+    if (report) return Utf8ToCp866(ru) + "\r\n";
+    return "evcheck: " + (english ? en : ru) + "\n";
+  }
+};
+inline const ErrorLineForm kErrorLineForms[] = {
+    {"report", {}, true, false},
+    {"gcc ru", {"-f", "gcc"}, false, false},
+    {"gcc en", {"-f", "gcc", "--lang=en"}, false, true},
+};
+
 class TempDir : public test_support::TempDir {
  public:
   TempDir() : test_support::TempDir("evcheck-run-") {}

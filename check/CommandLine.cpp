@@ -49,6 +49,9 @@ std::string Listed(const tChoice<Value> (&choices)[N]) {
 // The graph never has more nodes than the event set holds events, each
 // with its tests and triggers; a day is the longest wait that is not a typo.
 constexpr int64_t kMaxGraphNodes = 100'000'000, kMaxGraphTimeout = 86'400;
+// More parts than a person opens, or a neighbourhood wider than any mod's
+// longest chain, draw nothing more.
+constexpr int64_t kMaxGraphComponents = 10'000, kMaxGraphDepth = 1'000;
 
 // Decimal digits alone, for a number from 1 to max.
 std::optional<int64_t> PositiveNumber(std::string_view text, int64_t max) {
@@ -60,6 +63,28 @@ std::optional<int64_t> PositiveNumber(std::string_view text, int64_t max) {
   }
   if (number < 1 || number > max) return std::nullopt;
   return number;
+}
+
+// A number from 0 to max.
+std::optional<int64_t> Count(std::string_view text, int64_t max) {
+  if (text == "0") return 0;
+  return PositiveNumber(text, max);
+}
+
+// Event ids separated by commas, each a signed 32-bit number.
+std::optional<std::vector<int32_t>> EventIds(std::string_view text) {
+  std::vector<int32_t> ids;
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    std::string_view item = text.substr(0, comma);
+    const bool negative = item.starts_with('-');
+    if (negative) item.remove_prefix(1);
+    const std::optional<int64_t> number = Count(item, int64_t{1} << 31);
+    if (!number || (!negative && *number > INT32_MAX)) return std::nullopt;
+    ids.push_back(static_cast<int32_t>(negative ? -*number : *number));
+    if (comma == std::string_view::npos) return ids;
+    text.remove_prefix(comma + 1);
+  }
 }
 
 std::string Quoted(std::string_view text) {
@@ -127,10 +152,16 @@ class tParser {
                               : result_.Options.Lsp) = true;
       return;
     }
+    // Alone, it draws the default count of parts: it takes no next argument.
+    if (name == "graph-components" && !attached) {
+      result_.Options.GraphComponents = kDefaultGraphComponents;
+      return;
+    }
     if (name != "format" && name != "output" && name != "lang" && name != "encoding" &&
         name != "graph" && name != "graph-max-nodes" && name != "graph-timeout" &&
         name != "select" && name != "ignore" && name != "explain" && name != "fail-on" &&
-        name != "color")
+        name != "color" && name != "graph-focus" && name != "graph-depth" &&
+        name != "graph-components")
       return Fail("unrecognized option " + Quoted("--" + std::string(body)));
     if (std::optional<std::string_view> value = Value(shown, attached)) Take(name, *value);
   }
@@ -198,6 +229,23 @@ class tParser {
       else
         Fail("invalid time " + Quoted(value) + " (seconds, from 1 to " +
              std::to_string(kMaxGraphTimeout) + ")");
+    } else if (name == "graph-components") {
+      if (auto count = PositiveNumber(value, kMaxGraphComponents))
+        options.GraphComponents = static_cast<int>(*count);
+      else
+        Fail("invalid count of parts " + Quoted(value) + " (from 1 to " +
+             std::to_string(kMaxGraphComponents) + ")");
+    } else if (name == "graph-depth") {
+      if (auto depth = Count(value, kMaxGraphDepth))
+        options.GraphDepth = static_cast<int>(*depth);
+      else
+        Fail("invalid depth " + Quoted(value) + " (from 0 to " + std::to_string(kMaxGraphDepth) +
+             ")");
+    } else if (name == "graph-focus") {
+      if (auto ids = EventIds(value))
+        options.GraphFocus.insert(options.GraphFocus.end(), ids->begin(), ids->end());
+      else
+        Fail("invalid event ids " + Quoted(value) + " (ids separated by commas)");
     } else if (value.empty()) {
       Fail("option --" + std::string(name) + " needs a file name");
     } else if (name == "output") {
@@ -249,6 +297,12 @@ tCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     line.Problem =
         "options '--select' and '--ignore' need --format text, gcc, json or sarif "
         "(the report lists every finding)";
+  const tOptions& options = line.Options;
+  const bool part = !options.GraphFocus.empty() || options.GraphComponents > 0;
+  if (line.Problem.empty() && part && options.Graph.empty())
+    line.Problem = "options '--graph-focus' and '--graph-components' need '--graph'";
+  if (line.Problem.empty() && !options.GraphFocus.empty() && options.GraphComponents > 0)
+    line.Problem = "options '--graph-focus' and '--graph-components' exclude each other";
   return line;
 }
 
@@ -275,6 +329,14 @@ FOLDER; its run log, evcheck.log, is kept there.
       --graph=FILE       also write the event graph: FILE.dot (Graphviz), or
                            FILE.svg (drawn by Graphviz's dot, which must be in
                            an absolute folder of the PATH)
+      --graph-focus=ID[,ID]...
+                         draw only the events within --graph-depth edges of
+                           these, whichever way the edges point
+      --graph-depth=N    how far the focus reaches (default 2)
+      --graph-components[=N]
+                         draw the N largest connected parts (default 20;
+                           events on their own are left out), largest first,
+                           as FILE-1.svg, FILE-2.svg... (or .dot)
       --graph-max-nodes=N
                          draw a graph of at most N nodes (default 1500); a
                            larger one is written as FILE.dot beside FILE.svg

@@ -10,6 +10,9 @@
 #include "check/RulePolicy.h"
 #include "check/TextRendering.h"
 
+// The parts drawn by --graph-components without a count.
+inline constexpr int kDefaultGraphComponents = 20;
+
 enum class tOutputFormat { Report, Text, Gcc, Json, Sarif };
 // Colour for text and gcc on standard output: Auto when it is a terminal
 // that shows it and NO_COLOR is not set.
@@ -21,10 +24,13 @@ struct tOptions {
   std::string Output;  // the file to write the format to; empty for standard output
   tLanguage Language = tLanguage::Ru;
   tScriptEncoding Encoding = tScriptEncoding::Cp1252;
-  std::string Graph;             // the event graph's file, ".dot" or ".svg"; empty for none
-  int64_t GraphMaxNodes = 1500;  // a larger graph is written as DOT, not drawn
-  int GraphTimeout = 60;         // seconds that dot is given to draw the graph
-  std::string DotProgram;        // dot's full name, found before the run for ".svg"
+  std::string Graph;                // the event graph's file, ".dot" or ".svg"; empty for none
+  int64_t GraphMaxNodes = 1500;     // a larger graph is written as DOT, not drawn
+  int GraphTimeout = 60;            // seconds that dot is given to draw the graph
+  std::vector<int32_t> GraphFocus;  // draw the neighbourhood of these events alone
+  int GraphDepth = 2;               // edges from the focus
+  int GraphComponents = 0;          // draw that many largest connected parts; 0: the whole
+  std::string DotProgram;           // dot's full name, found before the run for ".svg"
   // A faulty event file (a syntax error, unreadable) is a finding and the
   // run goes on; only the machine formats.
   bool KeepGoing = false;

@@ -1,10 +1,13 @@
 #include "check/EventGraph.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
 
 #include "check/Reachability.h"
+#include "library/Cp866.h"
 #include "model/TriggerWalk.h"
 #include "script/ScriptValues.h"
 
@@ -61,39 +64,195 @@ std::string NodeId(int32_t id) {
   return Quoted(name);
 }
 
+// What names an event: a "trigger" or a "sleepevent" command, an "event"
+// condition.
+enum class tEdgeKind : uint8_t { Trigger, Sleep, Test };
+
+struct tEdge {
+  int32_t From, To;
+  tEdgeKind Kind;
+};
+
+// How each kind is drawn; the legend below says so.
+std::string_view StyleOf(tEdgeKind kind) {
+  switch (kind) {
+    case tEdgeKind::Trigger:
+      return "";
+    case tEdgeKind::Test:
+      return " [style=dashed]";
+    case tEdgeKind::Sleep:
+      break;
+  }
+  return " [style=dotted, color=blue, arrowhead=tee]";
+}
+
+// The legend, the graph's label: a table of the edge and node styles, below
+// the drawing. The row about the focus is there when a focus is.
+constexpr std::string_view kLegend =
+    "  label=<<table border=\"0\" cellspacing=\"0\" cellpadding=\"2\">"
+    "<tr><td align=\"left\">&#8212;&#8212;&#9654; triggers (trigger command)</td></tr>"
+    "<tr><td align=\"left\"><font color=\"blue\">&#183;&#183;&#183;&#183;&#8867;</font>"
+    " puts to sleep (sleepevent command)</td></tr>"
+    "<tr><td align=\"left\">- - &#9654; tests (event condition)</td></tr>"
+    "<tr><td align=\"left\"><font color=\"red\">red</font>: cannot happen</td></tr>"
+    "<tr><td align=\"left\">double border: starts by itself (date or random)</td></tr>"
+    "<tr><td align=\"left\"><font color=\"grey\">grey, dashed</font>: named, not defined</td></tr>";
+constexpr std::string_view kLegendOfFocus =
+    "<tr><td align=\"left\">thick border: an event of --graph-focus</td></tr>";
+constexpr std::string_view kLegendEnd =
+    "</table>>;\n  labelloc=b;\n  labeljust=l;\n  fontname=\"sans-serif\";\n";
+
+// A text key or a text of the table, written with or without quotes.
+std::string_view Unquoted(std::string_view text) {
+  if (text.starts_with('"')) text.remove_prefix(1);
+  if (text.ends_with('"')) text.remove_suffix(1);
+  return text;
+}
+
+// A text key as the table holds it: without quotes, lower-cased.
+std::string TableKey(std::string_view key) {
+  return LowerCase866(Unquoted(key));
+}
+
+// The nodes and edges of the events, and which parts of them to write.
 class tGraphWriter {
  public:
-  tGraphWriter(const tEventCollection& events, const tTextRendering& rendering)
-      : events_(events), rendering_(rendering) {
+  tGraphWriter(const tEventCollection& events, const tTextRendering& rendering,
+               const tNameTexts& names)
+      : events_(events), rendering_(rendering), names_(names) {
     for (const tEvent& event : events) defined_.insert(event.Id);
     tReachability summary = Reachability(events);
     for (const auto* group : {&summary.Untriggered, &summary.TriggeredOnly})
       for (const tEvent* event : *group) impossible_.insert(event->Id);
+    for (const tEvent& event : events) Edges(event);
+    for (const tEdge& edge : edges_)
+      if (!defined_.contains(edge.To)) undefined_.insert(edge.To);
   }
 
-  tEventGraph Graph() {
-    out_ = "digraph events {\n  rankdir=LR;\n  node [shape=box, fontname=\"sans-serif\"];\n";
-    for (const tEvent& event : events_) Node(event);
-    for (const tEvent& event : events_) Edges(event);
-    for (int32_t id : undefined_)
-      out_ += "  " + NodeId(id) + " [label=" + Quoted(std::to_string(id)) +
-              ", style=dashed, color=grey, fontcolor=grey, tooltip=\"not defined\"];\n";
-    out_ += "}\n";
-    return {std::move(out_), static_cast<int64_t>(defined_.size() + undefined_.size())};
+  bool IsNode(int32_t id) const { return defined_.contains(id) || undefined_.contains(id); }
+
+  std::vector<tEventGraph> Graphs(const tGraphSelection& selection) {
+    if (selection.Components > 0) {
+      std::vector<tEventGraph> graphs;
+      for (const std::set<int32_t>& part : Components(selection.Components))
+        graphs.push_back(Graph(&part));
+      return graphs;
+    }
+    if (selection.Focus.empty()) return {Graph(nullptr)};
+    focus_.insert(selection.Focus.begin(), selection.Focus.end());
+    const std::set<int32_t> near = Neighbourhood(selection.Focus, selection.Depth);
+    return {Graph(&near)};
   }
 
  private:
+  using tNeighbours = std::map<int32_t, std::vector<int32_t>>;
+
+  // Each node's neighbours, whichever way their edges point.
+  tNeighbours Neighbours() const {
+    tNeighbours neighbours;
+    for (const tEdge& edge : edges_) {
+      neighbours[edge.From].push_back(edge.To);
+      neighbours[edge.To].push_back(edge.From);
+    }
+    return neighbours;
+  }
+
+  // The nodes within depth edges of the focus, breadth first.
+  std::set<int32_t> Neighbourhood(const std::vector<int32_t>& focus, int depth) const {
+    const tNeighbours neighbours = Neighbours();
+    std::set<int32_t> seen;
+    std::vector<int32_t> level;
+    for (int32_t id : focus)
+      if (IsNode(id) && seen.insert(id).second) level.push_back(id);
+    for (int step = 0; step < depth && !level.empty(); ++step) {
+      std::vector<int32_t> next;
+      for (int32_t id : level)
+        if (auto at = neighbours.find(id); at != neighbours.end())
+          for (int32_t other : at->second)
+            if (seen.insert(other).second) next.push_back(other);
+      level = std::move(next);
+    }
+    return seen;
+  }
+
+  // The count largest connected parts of more than one node, largest first;
+  // of two of one size, the one with the lower smallest id.
+  std::vector<std::set<int32_t>> Components(int count) const {
+    const tNeighbours neighbours = Neighbours();
+    std::set<int32_t> seen;
+    std::vector<std::set<int32_t>> parts;
+    for (const auto& [start, ignored] : neighbours) {
+      if (seen.contains(start)) continue;
+      std::set<int32_t> part = {start};
+      std::vector<int32_t> stack = {start};
+      seen.insert(start);
+      while (!stack.empty()) {
+        const int32_t id = stack.back();
+        stack.pop_back();
+        for (int32_t other : neighbours.at(id))
+          if (seen.insert(other).second) {
+            part.insert(other);
+            stack.push_back(other);
+          }
+      }
+      if (part.size() > 1) parts.push_back(std::move(part));
+    }
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    if (parts.size() > static_cast<std::size_t>(count)) parts.resize(count);
+    return parts;
+  }
+
+  // The graph of the nodes of part, or of every node for nullptr.
+  tEventGraph Graph(const std::set<int32_t>* part) {
+    auto in = [part](int32_t id) { return part == nullptr || part->contains(id); };
+    out_ = "digraph events {\n  rankdir=LR;\n  node [shape=box, fontname=\"sans-serif\"];\n";
+    out_ += kLegend;
+    if (!focus_.empty()) out_ += kLegendOfFocus;
+    out_ += kLegendEnd;
+    int64_t nodes = 0;
+    for (const tEvent& event : events_)
+      if (in(event.Id)) {
+        Node(event);
+        ++nodes;
+      }
+    for (const tEdge& edge : edges_)
+      if (in(edge.From) && in(edge.To))
+        out_ += "  " + NodeId(edge.From) + " -> " + NodeId(edge.To) +
+                std::string(StyleOf(edge.Kind)) + ";\n";
+    for (int32_t id : undefined_)
+      if (in(id)) {
+        out_ += "  " + NodeId(id) + " [label=" + Quoted(std::to_string(id)) +
+                ", style=dashed, color=grey, fontcolor=grey, tooltip=\"not defined\"" +
+                (focus_.contains(id) ? ", penwidth=3];\n" : "];\n");
+        ++nodes;
+      }
+    out_ += "}\n";
+    return {std::move(out_), nodes};
+  }
+
   void Node(const tEvent& event) {
     const std::string id = std::to_string(event.Id);
     std::string label = '"' + id;
-    if (!event.Name.empty())
-      label += "\\n" + Escaped(Cut(rendering_.Script(event.Name.View()), id));
+    if (const std::string name = NameText(event); !name.empty())
+      label += "\\n" + Escaped(Cut(name, id));
     label += '"';
     const std::string where = FileShown(event.File) + ":" + std::to_string(event.Line);
     out_ += "  " + NodeId(event.Id) + " [label=" + label + ", tooltip=" + Quoted(where);
     if (event.Date != nullptr || event.Random == kYes) out_ += ", peripheries=2";
     if (impossible_.contains(event.Id)) out_ += ", color=red, fontcolor=red";
+    if (focus_.contains(event.Id)) out_ += ", penwidth=3";
     out_ += "];\n";
+  }
+
+  // The text that text.csv gives the event's name, decoded and without
+  // quotes; the key itself, without its quotes, when the table has none.
+  std::string NameText(const tEvent& event) const {
+    const std::string_view key = event.Name.View();
+    if (key.empty()) return {};
+    const auto text = names_.find(TableKey(key));
+    const std::string_view shown = text != names_.end() ? Unquoted(text->second) : Unquoted(key);
+    return rendering_.Script(shown);
   }
 
   // The name line of a label, cut so that the label with its id line
@@ -117,31 +276,44 @@ class tGraphWriter {
     return "Events/" + (utf8 ? name : rendering_.Script(name));
   }
 
-  void Edge(const tEvent& from, int32_t to, bool test) {
-    if (!defined_.contains(to)) undefined_.insert(to);
-    out_ += "  " + NodeId(from.Id) + " -> " + NodeId(to);
-    out_ += test ? " [style=dashed];\n" : ";\n";
-  }
-
   void Edges(const tEvent& event) {
     for (const tAction* action : event.Actions())
       if (action != nullptr)
-        for (const tCommand& command : action->Commands)
-          if (command.Kind == CommandKind::Trigger) Edge(event, command.Number, false);
+        for (const tCommand& command : action->Commands) {
+          if (command.Kind == CommandKind::Trigger)
+            edges_.push_back({event.Id, command.Number, tEdgeKind::Trigger});
+          else if (command.Kind == CommandKind::SleepEvent)
+            edges_.push_back({event.Id, command.Number, tEdgeKind::Sleep});
+        }
     FindTriggerNode(event.Trigger.get(), [&](const tTrigger& node) {
-      if (node.Kind == TriggerKind::Event) Edge(event, node.Number, true);
+      if (node.Kind == TriggerKind::Event)
+        edges_.push_back({event.Id, node.Number, tEdgeKind::Test});
       return false;
     });
   }
 
   const tEventCollection& events_;
   const tTextRendering& rendering_;
-  std::set<int32_t> defined_, impossible_, undefined_;
+  const tNameTexts& names_;
+  std::set<int32_t> defined_, impossible_, undefined_, focus_;
+  std::vector<tEdge> edges_;
   std::string out_;
 };
 
 }  // namespace
 
-tEventGraph EventGraphOf(const tEventCollection& events, const tTextRendering& rendering) {
-  return tGraphWriter(events, rendering).Graph();
+tEventGraphs EventGraphsOf(const tEventCollection& events, const tTextRendering& rendering,
+                           const tNameTexts& names, const tGraphSelection& selection) {
+  tGraphWriter writer(events, rendering, names);
+  tEventGraphs result{writer.Graphs(selection), {}};
+  for (int32_t id : selection.Focus)
+    if (!writer.IsNode(id)) result.UnknownFocus.push_back(id);
+  return result;
+}
+
+std::vector<std::string> NameKeysOf(const tEventCollection& events) {
+  std::vector<std::string> keys;
+  for (const tEvent& event : events)
+    if (!event.Name.View().empty()) keys.push_back(TableKey(event.Name.View()));
+  return keys;
 }

@@ -82,6 +82,11 @@ std::string DotBeside(const std::string& picture) {
   return picture.substr(0, picture.size() - std::string_view(".svg").size()) + ".dot";
 }
 
+std::string PartPath(const std::string& graph, int number) {
+  const std::size_t extension = graph.size() - std::string_view(".svg").size();
+  return graph.substr(0, extension) + "-" + std::to_string(number) + graph.substr(extension);
+}
+
 tGraphOutcome WriteEventGraph(const tGraphRequest& request, const tEventGraph& graph) {
   if (!request.Path.ends_with(".svg")) {
     tProblem problem = WriteFileWhole(request.Path, graph.Dot);

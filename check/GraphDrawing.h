@@ -23,6 +23,10 @@ struct tGraphOutcome {
 // Where the DOT of a picture that is not drawn goes: "x.svg" gives "x.dot".
 std::string DotBeside(const std::string& picture);
 
+// The file of the part of that number (from 1) of a graph drawn in parts:
+// "x.svg" gives "x-1.svg", "x.dot" "x-1.dot".
+std::string PartPath(const std::string& graph, int number);
+
 // A graph that is too large, or whose drawing is given up, is written as DOT
 // beside the picture asked for (see DotBeside), with a line that
 // says why; that is no failure. A drawing is written only when dot ended

@@ -67,14 +67,27 @@ inline constexpr tMessage kDotDrewPart{
 inline constexpr tMessage kTooManyNodes{
     "", "",
     Ru<"%s не нарисован: в графе %s узлов, больше предела %s (--graph-max-nodes); граф записан "
-       "в %s: нарисуйте его часть, поднимите предел или запустите на нём dot -Tsvg сами">(),
+       "в %s: нарисуйте его часть (--graph-focus, --graph-components), поднимите предел или "
+       "запустите на нём dot -Tsvg сами">(),
     "%s not drawn: it has %s nodes, more than %s (--graph-max-nodes); the graph is in %s: draw "
-    "a part of it, raise the limit, or run dot -Tsvg on it yourself"};
+    "a part of it (--graph-focus, --graph-components), raise the limit, or run dot -Tsvg on it "
+    "yourself"};
 inline constexpr tMessage kDotTimedOut{
     "", "",
     Ru<"%s не нарисован: dot не закончил рисунок за %s с (--graph-timeout); граф записан в %s: "
-       "нарисуйте его часть, поднимите предел или запустите на нём dot -Tsvg сами">(),
+       "нарисуйте его часть (--graph-focus, --graph-components), поднимите предел или запустите на "
+       "нём dot -Tsvg сами">(),
     "%s not drawn: dot had not drawn it after %s s (--graph-timeout); the graph is in %s: draw "
-    "a part of it, raise the limit, or run dot -Tsvg on it yourself"};
+    "a part of it (--graph-focus, --graph-components), raise the limit, or run dot -Tsvg on it "
+    "yourself"};
+
+// An id of --graph-focus that is no node of the graph.
+inline constexpr tMessage kFocusNotInGraph{"", "", Ru<"--graph-focus: события %s нет в графе">(),
+                                           "--graph-focus: no event %s in the graph"};
+// --graph-components on a mod whose events name no other.
+inline constexpr tMessage kNoGraphParts{
+    "", "",
+    Ru<"Граф не записан в %s: ни одно событие не вызывает, не усыпляет и не проверяет другое">(),
+    "no graph written to %s: no event triggers, sleeps or tests another"};
 
 }  // namespace problems

@@ -14,7 +14,9 @@
 #include "check/RulePolicy.h"
 #include "check/Run.h"
 #include "check/TextReport.h"
+#include "library/Errors.h"
 #include "library/Platform.h"
+#include "reference/CfgParse.h"
 
 namespace {
 
@@ -78,19 +80,52 @@ int RunDocument(const tModSource& source, const tOptions& options, const tTextRe
   return 1;
 }
 
+// The graphs of the events, with the name texts text.csv gives them. The
+// table was read whole by the run: should it fail now, the names show
+// their keys.
+tEventGraphs GraphsOf(const tEventCollection& events, const tModSource& source,
+                      const tOptions& options, const tTextRendering& rendering) {
+  tNameTexts names;
+  try {
+    names = TextsOfKeys(source, NameKeysOf(events));
+  } catch (const ESException&) {
+    // The keys stand for the names.
+  }
+  return EventGraphsOf(events, rendering, names,
+                       {options.GraphFocus, options.GraphDepth, options.GraphComponents});
+}
+
+// Writes each graph where it goes; the exit code is code unless one fails.
+int WriteGraphs(const tOptions& options, const tEventGraphs& graphs, int code) {
+  for (int32_t id : graphs.UnknownFocus)
+    tErrorLines(options).Write(ProblemOf(problems::kFocusNotInGraph, {std::to_string(id)}));
+  if (options.GraphComponents > 0 && graphs.Graphs.empty())
+    tErrorLines(options).Write(ProblemOf(problems::kNoGraphParts, {PartPath(options.Graph, 1)}));
+  for (std::size_t i = 0; i < graphs.Graphs.size(); ++i) {
+    const std::string path = options.GraphComponents > 0
+                                 ? PartPath(options.Graph, static_cast<int>(i) + 1)
+                                 : options.Graph;
+    const tGraphOutcome written = WriteEventGraph(
+        {path, options.DotProgram, options.GraphMaxNodes, options.GraphTimeout}, graphs.Graphs[i]);
+    if (!written.Line.empty()) tErrorLines(options).Write(written.Line);
+    if (written.Failed) code = 1;
+  }
+  return code;
+}
+
 // The format asked for, and the graph when asked for and the run got
 // through its sections. Only the documents tell a run ended before it began.
 int RunFormat(const tOptions& options, Console& console, const ESException* endedBefore,
               bool colour) {
   const tDiskSource source(options.Folder);
   const tTextRendering rendering(options.Language, options.Encoding, source.Folder());
-  tEventGraph graph;
+  tEventGraphs graphs;
   bool graphMade = false;
   tRunOptions run;
   if (options.KeepGoing) run.FilePolicy = tFilePolicy::KeepGoing;
   if (!options.Graph.empty())
     run.AfterSections = [&](const tEventCollection& events) {
-      graph = EventGraphOf(events, rendering);
+      graphs = GraphsOf(events, source, options, rendering);
       graphMade = true;
     };
   bool report = options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text;
@@ -99,11 +134,7 @@ int RunFormat(const tOptions& options, Console& console, const ESException* ende
   console.Flush();
   if (!options.Graph.empty() && !graphMade)
     tErrorLines(options).Write(ProblemOf(problems::kGraphNotWritten, {options.Graph}));
-  if (!graphMade) return code;
-  const tGraphOutcome written = WriteEventGraph(
-      {options.Graph, options.DotProgram, options.GraphMaxNodes, options.GraphTimeout}, graph);
-  if (!written.Line.empty()) tErrorLines(options).Write(written.Line);
-  return written.Failed ? 1 : code;
+  return graphMade ? WriteGraphs(options, graphs, code) : code;
 }
 
 // The format where it was asked for.

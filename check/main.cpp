@@ -77,12 +77,18 @@ void Print(const std::string& text) {
 
 // Every file the run may write besides its log.
 std::vector<tNamedOutput> RunOutputs(const tOptions& options) {
-  std::vector<tNamedOutput> outputs = {{options.Output, "the output"},
-                                       {options.Graph, "the graph"}};
-  // A picture too large to draw leaves its DOT beside it: that file is
-  // written too.
-  if (options.Graph.ends_with(".svg"))
-    outputs.push_back({DotBeside(options.Graph), "the graph's DOT (written when it is not drawn)"});
+  std::vector<tNamedOutput> outputs = {{options.Output, "the output"}};
+  std::vector<std::string> graphs;
+  if (options.Graph.empty() || options.GraphComponents == 0) graphs.push_back(options.Graph);
+  for (int part = 1; !options.Graph.empty() && part <= options.GraphComponents; ++part)
+    graphs.push_back(PartPath(options.Graph, part));
+  for (const std::string& graph : graphs) {
+    outputs.push_back({graph, "the graph"});
+    // A picture too large to draw leaves its DOT beside it: that file is
+    // written too.
+    if (graph.ends_with(".svg"))
+      outputs.push_back({DotBeside(graph), "the graph's DOT (written when it is not drawn)"});
+  }
   return outputs;
 }
 

@@ -125,3 +125,23 @@ std::vector<std::string> ReferenceFilePaths(const tModSource& source) {
   return {ResolveEntryName(source, "", std::string(kCountryFile), false),
           ResolveEntryName(source, "", std::string(kTextFile), false)};
 }
+
+std::unordered_map<std::string, std::string> TextsOfKeys(const tModSource& source,
+                                                         const std::vector<std::string>& keys) {
+  std::unordered_map<std::string, std::string> texts;
+  if (keys.empty()) return texts;
+  std::unordered_map<std::string, bool> wanted;
+  for (const std::string& key : keys) wanted.emplace(key, false);
+  ForEachLine(source, kTextFile, [&](const std::string& raw, const std::string&, int32_t) {
+    std::string_view line = Trimmed(raw);
+    line = line.substr(0, line.find('#'));
+    const std::size_t keyEnd = line.find(';');
+    if (keyEnd == std::string_view::npos) return;
+    auto at = wanted.find(LowerCase866(line.substr(0, keyEnd)));
+    if (at == wanted.end() || at->second) return;
+    at->second = true;  // the first line of a key gives its text, as it gives the key
+    std::string_view rest = line.substr(keyEnd + 1);
+    texts.emplace(at->first, rest.substr(0, rest.find(';')));
+  });
+  return texts;
+}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "library/Collections.h"
@@ -71,3 +72,10 @@ class tReferenceData {
 
 // The reference tables of the mod, as paths inside it, as the run opens them.
 std::vector<std::string> ReferenceFilePaths(const tModSource& source);
+
+// The texts that text.csv gives keys, for the keys asked for (lower-cased in
+// code page 866): the second field of the key's first line, as script bytes.
+// A key without a line is left out.
+// Raises the file's stream error.
+std::unordered_map<std::string, std::string> TextsOfKeys(const tModSource& source,
+                                                         const std::vector<std::string>& keys);

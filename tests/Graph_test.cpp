@@ -25,7 +25,7 @@ using program_run::TempDir;
 namespace {
 
 const fs::path kSource = EVCHECK_SOURCE_DIR;
-const fs::path kExpectedDot = kSource / "tests" / "formats" / "example.dot";
+const fs::path kExpectedDot = kSource / "docs" / "example-graph.dot";
 
 // How often each node and each edge ("a->b", dashed or not) occurs.
 using Counts = std::map<std::string, int>;
@@ -80,7 +80,7 @@ TEST(Graph, DotDrawsEveryNodeAndEdge) {
   run = RunProgramWith(dir.Path(), {"-f", "gcc", "--graph", "out/graph.svg"});
   EXPECT_EQ(run.ExitCode, 0) << run.Errors;
   const Counts expected = DotNodesAndEdges(ReadBytes(kExpectedDot));
-  EXPECT_EQ(expected.size(), 18u) << "12 nodes and 6 edges in the fixture";
+  EXPECT_EQ(expected.size(), 19u) << "12 nodes and 7 edges in the fixture";
   EXPECT_EQ(SvgNodesAndEdges(ReadBytes(dir.Path() / "out" / "graph.svg")), expected);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "out"), fs::directory_iterator()), 1);
 }

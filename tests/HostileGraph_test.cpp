@@ -29,6 +29,7 @@ namespace fs = std::filesystem;
 using program_run::CopyExampleMod;
 using program_run::ErrorLineForm;
 using program_run::kErrorLineForms;
+using program_run::Entries;
 using program_run::ReadBytes;
 using program_run::RunProgramWith;
 using program_run::RunResult;
@@ -65,14 +66,6 @@ std::string TrimmedOsErrorMessage(int error) {
 RunResult RunWithPath(const fs::path& dir, const std::string& path,
                       const std::vector<std::string>& args) {
   return RunProgramWith(dir, args, EVCHECK_BINARY, "export PATH=" + ShellQuoted(path) + " &&");
-}
-
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // The DOT text of the graph, as --graph=x.dot writes it.
@@ -249,10 +242,12 @@ TEST(HostileGraph, OverALimitTheGraphIsWrittenAsDotBeside) {
     EXPECT_EQ(Entries(dir.Path() / "out"), std::vector<std::string>{"g.dot"});
   };
   const std::string ruAdvice = "; граф записан в " + beside +
-                               ": нарисуйте его часть, поднимите предел или запустите на нём "
+                               ": нарисуйте его часть (--graph-focus, --graph-components), "
+                               "поднимите предел или запустите на нём "
                                "dot -Tsvg сами",
                     enAdvice = "; the graph is in " + beside +
-                               ": draw a part of it, raise the limit, or run dot -Tsvg on it "
+                               ": draw a part of it (--graph-focus, --graph-components), raise "
+                               "the limit, or run dot -Tsvg on it "
                                "yourself";
   for (const ErrorLineForm& form : kErrorLineForms) {
     std::vector<std::string> args = form.args;

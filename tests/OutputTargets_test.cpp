@@ -14,7 +14,6 @@
 #include <unistd.h>
 #endif
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -26,6 +25,7 @@
 #include "tests/ProgramRun.h"
 
 namespace fs = std::filesystem;
+using program_run::Entries;
 using program_run::ReadBytes;
 using program_run::RunProgramWith;
 using program_run::RunResult;
@@ -48,14 +48,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
       seen = entry.is_directory() ? "folder" : "other";
   }
   return entries;
-}
-
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 void WrittenTo(const fs::path& file, const RunResult& run, const std::string& document) {

@@ -10,15 +10,7 @@
 # Exits 1 when a target is missed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build-bench}
 runs=${RUNS:-3}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
-       cmake --build "$build" --target evcheck -j2; } >"$work/build.log" 2>&1; then
-  cat "$work/build.log"
-  exit 1
-fi
+. "$root/bench/release_build.sh"
 python3 "$root/bench/generate_mod.py" "$work/findings-16380" --events 16380 --findings
 python3 "$root/bench/findings_memory.py" "$build/evcheck" "$runs" "$work/findings-16380"

@@ -12,17 +12,8 @@
 # Exits 1 when a target is missed (see bench/measure.py).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$root/build-bench}
 runs=${RUNS:-5}
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The build's output only when it fails: the figures are what this prints.
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
-       cmake --build "$build" --target evcheck -j2; } >"$work/build.log" 2>&1; then
-  cat "$work/build.log"
-  exit 1
-fi
+. "$root/bench/release_build.sh"
 python3 "$root/bench/generate_mod.py" "$work/full-16380" --events 16380
 python3 "$root/bench/generate_mod.py" "$work/full-8190" --events 8190
 python3 "$root/bench/generate_mod.py" "$work/chain-16380" --events 16380 --chain-only

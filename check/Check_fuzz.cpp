@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string output;
   int code;
   {
-    Console console(output);
+    tConsole console(output);
     tReportPrinter report(console, ExactReportStyle());
     code = RunChecker(mod, report);
     console.Flush();

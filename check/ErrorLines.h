@@ -39,14 +39,14 @@ class tErrorLines {
   explicit tErrorLines(const tOptions& options) : tErrorLines(options.Format, options.Language) {}
 
   // The line of text filled with args, with its line end.
-  std::string Line(const tMessage& text, std::span<const FormatArg> args) const;
-  std::string Line(const tMessage& text, std::initializer_list<FormatArg> args = {}) const {
-    return Line(text, std::span<const FormatArg>(args.begin(), args.size()));
+  std::string Line(const tMessage& text, std::span<const tFormatArg> args) const;
+  std::string Line(const tMessage& text, std::initializer_list<tFormatArg> args = {}) const {
+    return Line(text, std::span<const tFormatArg>(args.begin(), args.size()));
   }
   // The line of a problem, its system's reason in the run's language.
   std::string Line(const tProblem& problem) const;
   // Writes that line to standard error at once, in one piece.
-  void Write(const tMessage& text, std::initializer_list<FormatArg> args = {}) const;
+  void Write(const tMessage& text, std::initializer_list<tFormatArg> args = {}) const;
   void Write(const tProblem& problem) const;
   // The system's reason for the error code of a failed call, as an argument
   // of a line (UTF-8).
@@ -60,4 +60,4 @@ class tErrorLines {
 // When console output was lost, says so on standard error (one line, with
 // the system's reason) and gives exit code 1; otherwise gives code. Flushes
 // the console first.
-int ExitCodeAfterOutput(Console& console, int code, const tErrorLines& lines);
+int ExitCodeAfterOutput(tConsole& console, int code, const tErrorLines& lines);

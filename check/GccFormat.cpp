@@ -6,7 +6,7 @@ namespace {
 
 class tGccWriter : public tFindingWriter {
  public:
-  tGccWriter(Console& console, const tTextRendering& rendering, bool colour)
+  tGccWriter(tConsole& console, const tTextRendering& rendering, bool colour)
       : console_(console), rendering_(rendering), colour_(colour) {}
 
   void Finding(const tFinding& finding) override {
@@ -52,7 +52,7 @@ class tGccWriter : public tFindingWriter {
   }
 
  private:
-  Console& console_;
+  tConsole& console_;
   const tTextRendering& rendering_;
   const bool colour_;
   std::string place_, line_;
@@ -60,7 +60,7 @@ class tGccWriter : public tFindingWriter {
 
 }  // namespace
 
-std::unique_ptr<tFindingWriter> GccWriter(Console& console, const tTextRendering& rendering,
+std::unique_ptr<tFindingWriter> GccWriter(tConsole& console, const tTextRendering& rendering,
                                           bool colour) {
   return std::make_unique<tGccWriter>(console, rendering, colour);
 }

@@ -45,18 +45,18 @@ tGraphOutcome NotDrawn(const tGraphRequest& request, const tEventGraph& graph, c
 }
 
 tGraphOutcome Drawn(const tGraphRequest& request, const tEventGraph& graph) {
-  const platform::ProgramOutcome dot = platform::RunProgramWithPipes(
+  const platform::tProgramOutcome dot = platform::RunProgramWithPipes(
       request.DotProgram, {"dot", "-Tsvg"}, graph.Dot, request.TimeoutSeconds);
   const std::string& picture = request.Path;
   switch (dot.How) {
-    case platform::ProgramOutcome::NotStarted:
+    case platform::tProgramOutcome::NotStarted:
       return Failure(ProblemOf(problems::kDotNotStarted, {picture}, dot.Code));
-    case platform::ProgramOutcome::TimedOut:
+    case platform::tProgramOutcome::TimedOut:
       return NotDrawn(request, graph, problems::kDotTimedOut,
                       {std::to_string(request.TimeoutSeconds)});
-    case platform::ProgramOutcome::Signalled:
+    case platform::tProgramOutcome::Signalled:
       return Failure(ProblemOf(problems::kDotKilled, {picture, std::to_string(dot.Code)}));
-    case platform::ProgramOutcome::Exited:
+    case platform::tProgramOutcome::Exited:
       break;
   }
   if (dot.Code != 0) {

@@ -11,7 +11,7 @@ tJson Nullable(int32_t number, bool known) {
 // only at the end: the counts and whether the run was complete.
 class tJsonWriter : public tFindingWriter {
  public:
-  tJsonWriter(Console& console, const tRunFacts& facts, const tTextRendering& rendering)
+  tJsonWriter(tConsole& console, const tRunFacts& facts, const tTextRendering& rendering)
       : json_(console), rendering_(rendering), keptGoing_(facts.KeptGoing) {
     json_.BeginObject();
     json_.Key("tool").Value({{"name", "evcheck"}, {"version", facts.Version}});
@@ -79,7 +79,7 @@ class tJsonWriter : public tFindingWriter {
 
 }  // namespace
 
-std::unique_ptr<tFindingWriter> JsonWriter(Console& console, const tRunFacts& facts,
+std::unique_ptr<tFindingWriter> JsonWriter(tConsole& console, const tRunFacts& facts,
                                            const tTextRendering& rendering) {
   return std::make_unique<tJsonWriter>(console, facts, rendering);
 }

@@ -20,7 +20,7 @@ using tJson = nlohmann::ordered_json;
 
 class tJsonStream {
  public:
-  explicit tJsonStream(Console& console) : console_(console) {}
+  explicit tJsonStream(tConsole& console) : console_(console) {}
   tJsonStream(const tJsonStream&) = delete;
   tJsonStream& operator=(const tJsonStream&) = delete;
 
@@ -43,7 +43,7 @@ class tJsonStream {
   void Separate();
   void Indent();
 
-  Console& console_;
+  tConsole& console_;
   std::vector<tLevel> levels_;
   bool afterKey_ = false;
   std::string scratch_;

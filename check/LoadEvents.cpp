@@ -81,12 +81,12 @@ std::string EventFolder(const tModSource& source) {
 // there would pass for a complete one.
 std::vector<std::string> EventFileNames(const tModSource& source, const std::string& folder) {
   std::vector<std::string> names;
-  std::optional<std::vector<platform::DirEntry>> entries = ListDirectorySorted(source, folder);
+  std::optional<std::vector<platform::tDirEntry>> entries = ListDirectorySorted(source, folder);
   if (!entries) {
     if (platform::IsNotFound(platform::LastOsError())) return names;
     RaiseUnreadableFolder(source, folder);
   }
-  for (const platform::DirEntry& entry : *entries)
+  for (const platform::tDirEntry& entry : *entries)
     // A pipe or a device would wait or never end: only files are scripts.
     if (!entry.IsDirectory && !entry.IsSpecial && HasTxtExtension(entry.Name))
       names.push_back(entry.Name);

@@ -22,11 +22,11 @@ struct tRunFacts {
 // the line is not, and "evcheck:" for a finding about no file. After a run
 // an error ended, a last "evcheck: note:" line names the event files not read.
 // In colour, the place is bold and the severity coloured (Colours.h).
-std::unique_ptr<tFindingWriter> GccWriter(Console& console, const tTextRendering& rendering,
+std::unique_ptr<tFindingWriter> GccWriter(tConsole& console, const tTextRendering& rendering,
                                           bool colour = false);
 // One JSON object; its schema is docs/evcheck.schema.json. File names are
 // decoded as the rendering decodes script text.
-std::unique_ptr<tFindingWriter> JsonWriter(Console& console, const tRunFacts& facts,
+std::unique_ptr<tFindingWriter> JsonWriter(tConsole& console, const tRunFacts& facts,
                                            const tTextRendering& rendering);
 // A SARIF 2.1.0 log of one run.
-std::unique_ptr<tFindingWriter> SarifWriter(Console& console, const tRunFacts& facts);
+std::unique_ptr<tFindingWriter> SarifWriter(tConsole& console, const tRunFacts& facts);

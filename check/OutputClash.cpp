@@ -10,7 +10,7 @@ namespace {
 // Where a path leads: the file there, or its folder and name when there is
 // none yet.
 struct tPlace {
-  platform::FileIdentity File;
+  platform::tFileIdentity File;
   bool Exists = false;
   std::string Name;  // with no file there
   bool operator==(const tPlace&) const = default;

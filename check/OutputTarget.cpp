@@ -31,7 +31,7 @@ int ListPending(const char* name) {
 }  // namespace
 
 tOutputTarget::tOutputTarget(const std::string& path) : path_(path) {
-  platform::OutputPlace place = platform::FindOutputPlace(path);
+  platform::tOutputPlace place = platform::FindOutputPlace(path);
   switch (place.Kind) {
     case platform::OutputKind::Refused: {
       const int32_t error = platform::LastOsError();

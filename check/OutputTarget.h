@@ -42,7 +42,7 @@ class tOutputTarget {
   // Empty when the target is open; else what went wrong.
   const tProblem& Problem() const { return problem_; }
   // Where the document goes. Only while the target is open.
-  Console& Text() { return *text_; }
+  tConsole& Text() { return *text_; }
   // The open file, for another program to write the document into; flush
   // Text() first if it holds anything. The target keeps owning it.
   platform::FileHandle Handle() const { return file_; }
@@ -64,7 +64,7 @@ class tOutputTarget {
   std::string target_;     // the file replaced, links followed
   std::string temporary_;  // empty when written in place
   platform::FileHandle file_ = platform::kNoFile;
-  std::optional<Console> text_;
+  std::optional<tConsole> text_;
   int pendingSlot_ = -1;  // where the temporary file waits to be removed on a stop
   tProblem problem_;
 };

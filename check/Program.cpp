@@ -35,7 +35,7 @@ bool InColour(const tOptions& options) {
 
 // The run with the findings told to a report in the style asked for.
 int RunReport(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
-              Console& console, const tRunOptions& run, bool colour) {
+              tConsole& console, const tRunOptions& run, bool colour) {
   const tTextReportStyle textStyle(rendering, colour);
   const tReportStyle& style =
       options.Format == tOutputFormat::Report ? ExactReportStyle() : textStyle;
@@ -49,7 +49,7 @@ int RunReport(const tModSource& source, const tOptions& options, const tTextRend
 }
 
 std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
-                                               const tTextRendering& rendering, Console& console,
+                                               const tTextRendering& rendering, tConsole& console,
                                                bool colour) {
   const tRunFacts facts{kVersion, DecodeScriptText(rendering.ModFolder(), tScriptEncoding::Utf8),
                         options.KeepGoing};
@@ -67,7 +67,7 @@ std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
 // that an error ended before it began (endedBefore) reads nothing: that
 // error is its last finding.
 int RunDocument(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
-                Console& console, const tRunOptions& run, const ESException* endedBefore,
+                tConsole& console, const tRunOptions& run, const ESException* endedBefore,
                 bool colour) {
   std::unique_ptr<tFindingWriter> document = DocumentWriter(options, rendering, console, colour);
   const tRuleChoice choice(options.Select, options.Ignore);
@@ -115,7 +115,7 @@ int WriteGraphs(const tOptions& options, const tEventGraphs& graphs, int code) {
 
 // The format asked for, and the graph when asked for and the run got
 // through its sections. Only the documents tell a run ended before it began.
-int RunFormat(const tOptions& options, Console& console, const ESException* endedBefore,
+int RunFormat(const tOptions& options, tConsole& console, const ESException* endedBefore,
               bool colour) {
   const tDiskSource source(options.Folder);
   const tTextRendering rendering(options.Language, options.Encoding, source.Folder());
@@ -138,7 +138,7 @@ int RunFormat(const tOptions& options, Console& console, const ESException* ende
 }
 
 // The format where it was asked for.
-int RunWhereAsked(const tOptions& options, Console& standardOutput,
+int RunWhereAsked(const tOptions& options, tConsole& standardOutput,
                   const ESException* endedBefore) {
   if (options.Output.empty() || options.Output == "-")
     return RunFormat(options, standardOutput, endedBefore, InColour(options));
@@ -162,11 +162,11 @@ std::string VersionText() {
   return std::string("evcheck ") + kVersion;
 }
 
-int RunAsAsked(const tOptions& options, Console& standardOutput) {
+int RunAsAsked(const tOptions& options, tConsole& standardOutput) {
   return RunWhereAsked(options, standardOutput, nullptr);
 }
 
-int ReportUnopenedLog(const tOptions& options, const ESException& error, Console& standardOutput) {
+int ReportUnopenedLog(const tOptions& options, const ESException& error, tConsole& standardOutput) {
   if (options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text) {
     const tTextRendering rendering(options.Language, options.Encoding,
                                    tDiskSource(options.Folder).Folder());

@@ -17,8 +17,8 @@ class tExactStyle : public tReportStyle {
   void AppendScript(std::string_view bytes, bool ansi, std::string& out) const override {
     AppendPrintable(out, ansi ? Cp1251ToCp866(bytes) : bytes);
   }
-  std::string_view LineEnd() const override { return Console::LineEnd; }
-  void ShowError(const ESException& error, Console& console) const override {
+  std::string_view LineEnd() const override { return tConsole::LineEnd; }
+  void ShowError(const ESException& error, tConsole& console) const override {
     ::ShowError(error, console);
   }
 };
@@ -35,7 +35,7 @@ const tReportStyle& ExactReportStyle() {
   return style;
 }
 
-tReportPrinter::tReportPrinter(Console& console, const tReportStyle& style)
+tReportPrinter::tReportPrinter(tConsole& console, const tReportStyle& style)
     : console_(console), style_(style), listings_(Sections().size()) {}
 
 tReportPrinter& tReportPrinter::Word(const tMessage& text) {

@@ -23,7 +23,7 @@ class tReportStyle {
   virtual void AppendScript(std::string_view bytes, bool ansi, std::string& out) const = 0;
   virtual std::string_view LineEnd() const = 0;
   // Shows an error and the empty line after it.
-  virtual void ShowError(const ESException& error, Console& console) const = 0;
+  virtual void ShowError(const ESException& error, tConsole& console) const = 0;
 };
 
 // The exact report.
@@ -31,7 +31,7 @@ const tReportStyle& ExactReportStyle();
 
 class tReportPrinter : public tFindings {
  public:
-  tReportPrinter(Console& console, const tReportStyle& style);
+  tReportPrinter(tConsole& console, const tReportStyle& style);
 
   void ReadingTable(std::string_view fileName) override;
   void TagsCounted(int64_t count) override;
@@ -71,7 +71,7 @@ class tReportPrinter : public tFindings {
     int64_t Total = 0;
   };
 
-  Console& console_;
+  tConsole& console_;
   const tReportStyle& style_;
   std::string scratch_;
   std::vector<Listing> listings_;  // one per section

@@ -32,7 +32,7 @@ class ReportTest : public ::testing::Test {
   std::string ReportOf(const std::string& script) {
     std::unique_ptr<tEventCollection> events = EventsOf(script);
     tKnownIds knownIds(*events);
-    RuleContext context;
+    tRuleContext context;
     context.KnownIds = &knownIds;
     context.KnownTags = &knownTags_;
     context.TextKeys = textKeys_.get();

@@ -63,7 +63,7 @@ inline std::unique_ptr<tStrings> TextKeysOf(const std::vector<std::string>& keys
 inline std::string ReportOf(const std::function<void(tFindings&)>& tell) {
   std::string bytes;
   {
-    Console console(bytes);
+    tConsole console(bytes);
     tReportPrinter report(console, ExactReportStyle());
     tell(report);
     console.Flush();
@@ -113,7 +113,7 @@ inline const tEvent& EventWithId(const tEventCollection& events, int32_t id) {
 // The section's rule on each case: a hit points at a line of the event's
 // block (its own line or one of the lines after it).
 inline void ExpectRuleCases(const tSection& section, const std::vector<RuleCase>& cases,
-                            RuleContext context) {
+                            tRuleContext context) {
   for (const RuleCase& c : cases) {
     std::unique_ptr<tEventCollection> events = EventsOf(c.Script);
     tKnownIds knownIds(*events);

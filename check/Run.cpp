@@ -29,7 +29,7 @@ bool MainProcedure(const tModSource& source, tFindings& findings, const tRunOpti
   tKnownIds knownIds(*events);
   findings.Summary(Reachability(*events));
   tTagSet knownTags(*reference.Countries());
-  RuleContext context;
+  tRuleContext context;
   context.KnownIds = &knownIds;
   context.KnownTags = &knownTags;
   context.TextKeys = reference.TextKeys();

@@ -14,13 +14,13 @@ std::vector<std::string> InputFilePaths(const tDiskSource& mod) {
   return paths;
 }
 
-std::vector<platform::FileIdentity> InputFileIdentities(const tDiskSource& mod) {
+std::vector<platform::tFileIdentity> InputFileIdentities(const tDiskSource& mod) {
   // The looking leaves no trace in the error that the run's first failure
   // reports.
   const int32_t osError = platform::LastOsError();
-  std::vector<platform::FileIdentity> identities;
+  std::vector<platform::tFileIdentity> identities;
   for (const std::string& path : InputFilePaths(mod))
-    if (platform::FileIdentity identity; platform::IdentifyFile(path, identity))
+    if (platform::tFileIdentity identity; platform::IdentifyFile(path, identity))
       identities.push_back(identity);
   platform::RecordOsError(osError);
   return identities;

@@ -15,4 +15,4 @@
 // files found until then.
 std::vector<std::string> InputFilePaths(const tDiskSource& mod);
 // The identities of those of them that are there.
-std::vector<platform::FileIdentity> InputFileIdentities(const tDiskSource& mod);
+std::vector<platform::tFileIdentity> InputFileIdentities(const tDiskSource& mod);

@@ -44,7 +44,7 @@ struct tOutcome {
 tOutcome ReportOf(const tModSource& source, tFileResults* results = nullptr) {
   tOutcome outcome;
   {
-    Console console(outcome.Report);
+    tConsole console(outcome.Report);
     tReportPrinter report(console, ExactReportStyle());
     tRunOptions options;
     options.Files = results;

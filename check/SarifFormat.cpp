@@ -76,7 +76,7 @@ tJson ResultObject(const tFinding& finding) {
 // come, and the invocation, which tells whether the run was complete, last.
 class tSarifWriter : public tFindingWriter {
  public:
-  tSarifWriter(Console& console, const tRunFacts& facts) : json_(console) {
+  tSarifWriter(tConsole& console, const tRunFacts& facts) : json_(console) {
     tJson rules = tJson::array();
     for (const tRule& rule : Rules()) rules.push_back(RuleObject(rule));
     json_.BeginObject();
@@ -112,6 +112,6 @@ class tSarifWriter : public tFindingWriter {
 
 }  // namespace
 
-std::unique_ptr<tFindingWriter> SarifWriter(Console& console, const tRunFacts& facts) {
+std::unique_ptr<tFindingWriter> SarifWriter(tConsole& console, const tRunFacts& facts) {
   return std::make_unique<tSarifWriter>(console, facts);
 }

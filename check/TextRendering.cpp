@@ -95,7 +95,7 @@ std::string tTextRendering::Word(const tMessage& text) const {
 }
 
 std::string tTextRendering::Filled(const tMessage& text,
-                                   std::initializer_list<FormatArg> scriptArgs) const {
+                                   std::initializer_list<tFormatArg> scriptArgs) const {
   return FormatConverted(Word(text), scriptArgs,
                          [this](std::string_view bytes) { return Shown(bytes); });
 }
@@ -134,7 +134,7 @@ std::string tTextRendering::ErrorMessage(const ESException& error) const {
   }
   const tPositionArgs position = PositionArgsOf(error.Text->Ru);
   std::vector<std::string> texts(error.Args.size());
-  std::vector<FormatArg> args;
+  std::vector<tFormatArg> args;
   for (std::size_t i = 0; i < error.Args.size(); ++i) {
     if (const int64_t* number = std::get_if<int64_t>(&error.Args[i])) {
       args.emplace_back(static_cast<long long>(*number));

@@ -34,7 +34,7 @@ class tTextRendering {
   std::string Word(const tMessage& text) const;
   // A text of the catalog filled with script texts and numbers; the script
   // texts show their control characters as "?".
-  std::string Filled(const tMessage& text, std::initializer_list<FormatArg> scriptArgs) const;
+  std::string Filled(const tMessage& text, std::initializer_list<tFormatArg> scriptArgs) const;
   // Script bytes, decoded.
   std::string Script(std::string_view bytes) const;
   // The message of an error; in English without the position, which the

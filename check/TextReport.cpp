@@ -33,7 +33,7 @@ std::string ServiceLines(const ESException& error) {
 // The message in the language asked for; in Russian followed by the service
 // lines of the report, in English by the position, which the English
 // message leaves out. Then the empty line.
-void tTextReportStyle::ShowError(const ESException& error, Console& console) const {
+void tTextReportStyle::ShowError(const ESException& error, tConsole& console) const {
   const bool placed = rendering_.Language() == tLanguage::En && !error.File.empty();
   std::string message = rendering_.ErrorMessage(error), place;
   if (placed)

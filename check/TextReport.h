@@ -15,7 +15,7 @@ class tTextReportStyle : public tReportStyle {
   // Decoded as all script text is, whatever its code page.
   void AppendScript(std::string_view bytes, bool ansi, std::string& out) const override;
   std::string_view LineEnd() const override { return "\n"; }
-  void ShowError(const ESException& error, Console& console) const override;
+  void ShowError(const ESException& error, tConsole& console) const override;
 
  private:
   const tTextRendering& rendering_;

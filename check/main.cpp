@@ -71,8 +71,8 @@ int BadUsage(const std::string& problem) {
 }
 
 void Print(const std::string& text) {
-  Console::Out().Write(text);
-  Console::Out().Flush();
+  tConsole::Out().Write(text);
+  tConsole::Out().Flush();
 }
 
 // Every file the run may write besides its log.
@@ -101,14 +101,14 @@ int RunUnits(const tOptions& options) {
   std::string clash = OutputClash(mod, RunOutputs(options), LogFileNameFor(StartDir, ProgramInfo));
   if (!clash.empty()) return BadUsage(clash);
   // A log that is one of the mod's files would write into it.
-  const std::vector<platform::FileIdentity> inputs = InputFileIdentities(mod);
+  const std::vector<platform::tFileIdentity> inputs = InputFileIdentities(mod);
   try {
     tUnit logPrint([&] { StartLogPrint(inputs); }, &FinishLogPrint);
     tUnit leakReport(&StartHMemTest, &FinishHMemTest);
-    return RunAsAsked(options, Console::Out());
+    return RunAsAsked(options, tConsole::Out());
   } catch (const ESException& error) {
     // Only the run log's start-up gets here: the run handles its own errors.
-    return ReportUnopenedLog(options, error, Console::Out());
+    return ReportUnopenedLog(options, error, tConsole::Out());
   }
 }
 
@@ -124,16 +124,16 @@ int main(int argc, char** argv) {
   tOptions& options = line.Options;
   if (options.Help) {
     Print(std::string(HelpText()));
-    return ExitCodeAfterOutput(Console::Out(), 0, tErrorLines(options));
+    return ExitCodeAfterOutput(tConsole::Out(), 0, tErrorLines(options));
   }
   if (options.Version) {
     Print(VersionText() + "\n");
-    return ExitCodeAfterOutput(Console::Out(), 0, tErrorLines(options));
+    return ExitCodeAfterOutput(tConsole::Out(), 0, tErrorLines(options));
   }
   if (options.ListRules || options.Explain != nullptr) {
     Print(options.Explain != nullptr ? RuleExplanation(*options.Explain, options.Language)
                                      : RuleListText(options.Language));
-    return ExitCodeAfterOutput(Console::Out(), 0, tErrorLines(options));
+    return ExitCodeAfterOutput(tConsole::Out(), 0, tErrorLines(options));
   }
   if (options.Lsp) {
     // No run log, and nothing but the protocol on standard output.
@@ -158,5 +158,5 @@ int main(int argc, char** argv) {
   // The mod's folder is read by its full name: the current folder stays.
   if (!options.Folder.empty()) options.Folder = platform::FolderPath(options.Folder);
 
-  return ExitCodeAfterOutput(Console::Out(), RunUnits(options), tErrorLines(options));
+  return ExitCodeAfterOutput(tConsole::Out(), RunUnits(options), tErrorLines(options));
 }

@@ -8,12 +8,12 @@ namespace {
 constexpr std::size_t kFlushAt = 64 * 1024;
 }
 
-Console& Console::Out() {
-  static Console console;
+tConsole& tConsole::Out() {
+  static tConsole console;
   return console;
 }
 
-Console& Console::Write(std::string_view text) {
+tConsole& tConsole::Write(std::string_view text) {
   // A text as long as the buffer goes out as it is, not copied in first: a
   // report section can run to many megabytes.
   if (text.size() >= kFlushAt) {
@@ -26,22 +26,22 @@ Console& Console::Write(std::string_view text) {
   return *this;
 }
 
-Console& Console::Write(int64_t number) {
+tConsole& tConsole::Write(int64_t number) {
   char digits[24];
   return Write(std::string_view(digits, std::to_chars(digits, digits + sizeof digits, number).ptr));
 }
 
-Console& Console::WriteLine(std::string_view text) {
+tConsole& tConsole::WriteLine(std::string_view text) {
   Write(text);
   return Write(LineEnd);
 }
 
-void Console::Flush() {
+void tConsole::Flush() {
   Emit(buffer_);
   buffer_.clear();
 }
 
-void Console::Emit(std::string_view bytes) {
+void tConsole::Emit(std::string_view bytes) {
   if (memory_ != nullptr)
     memory_->append(bytes);
   else if (writeError_ == 0 && !bytes.empty())

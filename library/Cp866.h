@@ -15,15 +15,15 @@ constexpr int Cp866FromUnicode(char32_t cp) {
   if (cp >= 0x410 && cp <= 0x42F) return static_cast<int>(0x80 + cp - 0x410);
   if (cp >= 0x430 && cp <= 0x43F) return static_cast<int>(0xA0 + cp - 0x430);
   if (cp >= 0x440 && cp <= 0x44F) return static_cast<int>(0xE0 + cp - 0x440);
-  constexpr char32_t kUpper[80] = {
-      0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563,
-      0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C,
-      0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-      0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-      0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-      // F0 to FF
-      0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E, 0x00B0, 0x2219,
-      0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0};
+  constexpr char32_t kUpper[80] = {0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+                                   0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+                                   0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+                                   0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+                                   0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+                                   0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+                                   // F0 to FF
+                                   0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+                                   0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0};
   for (int i = 0; i < 48; ++i)
     if (kUpper[i] == cp) return 0xB0 + i;
   for (int i = 48; i < 64; ++i)
@@ -93,9 +93,9 @@ std::string LowerCase866(std::string_view text);
 namespace cp866_detail {
 
 template <std::size_t N>
-struct Utf8Literal {
+struct tUtf8Literal {
   char bytes[N]{};
-  constexpr Utf8Literal(const char (&text)[N]) {
+  constexpr tUtf8Literal(const char (&text)[N]) {
     for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
   }
   constexpr std::string_view View() const { return {bytes, N - 1}; }
@@ -107,7 +107,7 @@ constexpr std::size_t ConvertedLength(std::string_view utf8) {
   return length;
 }
 
-template <Utf8Literal S>
+template <tUtf8Literal S>
 constexpr auto Convert() {
   std::array<char, ConvertedLength(S.View()) + 1> out{};
   std::size_t pos = 0;
@@ -119,13 +119,13 @@ constexpr auto Convert() {
   return out;
 }
 
-template <Utf8Literal S>
+template <tUtf8Literal S>
 inline constexpr auto kConverted = Convert<S>();
 
 }  // namespace cp866_detail
 
 // A message text as code page 866 bytes, converted once, when the program is built.
-template <cp866_detail::Utf8Literal S>
+template <cp866_detail::tUtf8Literal S>
 constexpr std::string_view Ru() {
   return {cp866_detail::kConverted<S>.data(), cp866_detail::kConverted<S>.size() - 1};
 }

@@ -30,14 +30,14 @@ EError EError::Create(std::string message) {
   return error;
 }
 
-EError EError::CreateFmt(std::string_view format, std::initializer_list<FormatArg> args) {
+EError EError::CreateFmt(std::string_view format, std::initializer_list<tFormatArg> args) {
   return Create(Format(format, args));
 }
 
-EError EError::CreateFmt(const tMessage& text, std::span<const FormatArg> args) {
+EError EError::CreateFmt(const tMessage& text, std::span<const tFormatArg> args) {
   EError error = Create(Format(text.Ru, args));
   error.Text = &text;
-  for (const FormatArg& arg : args) {
+  for (const tFormatArg& arg : args) {
     if (arg.IsNumber())
       error.Args.emplace_back(arg.Number());
     else
@@ -103,7 +103,7 @@ std::string ErrorDescription(const ESException& error, const void* address) {
   return text;
 }
 
-void ShowError(const ESException& error, Console& console) {
+void ShowError(const ESException& error, tConsole& console) {
   console.Flush();
   std::string text = ErrorDescription(error, error.RaiseAddress);
   std::erase(text, '\3');

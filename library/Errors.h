@@ -20,7 +20,7 @@
 #include "library/Messages.h"
 #include "library/TextRange.h"
 
-class Console;
+class tConsole;
 
 // An argument a message was made with, kept so that the message can be shown
 // again in another language or encoding.
@@ -62,12 +62,12 @@ class EError : public ESException {
  public:
   // An empty message becomes the default text; LogOnRaise is cleared.
   static EError Create(std::string message);
-  static EError CreateFmt(std::string_view format, std::initializer_list<FormatArg> args);
+  static EError CreateFmt(std::string_view format, std::initializer_list<tFormatArg> args);
   // The Russian text of the entry filled in; the entry, the arguments and an
   // inline position are kept with the error.
-  static EError CreateFmt(const tMessage& text, std::span<const FormatArg> args);
-  static EError CreateFmt(const tMessage& text, std::initializer_list<FormatArg> args) {
-    return CreateFmt(text, std::span<const FormatArg>(args.begin(), args.size()));
+  static EError CreateFmt(const tMessage& text, std::span<const tFormatArg> args);
+  static EError CreateFmt(const tMessage& text, std::initializer_list<tFormatArg> args) {
+    return CreateFmt(text, std::span<const tFormatArg>(args.begin(), args.size()));
   }
   // The raise options, a set of the flags below.
   EError& SetRaiseOptions(uint8_t options);
@@ -119,4 +119,4 @@ template <class Error>
 // The text that shows an error: its message and the service lines.
 std::string ErrorDescription(const ESException& error, const void* address);
 // Writes the description to the console (pending output first), then an empty line.
-void ShowError(const ESException& error, Console& console);
+void ShowError(const ESException& error, tConsole& console);

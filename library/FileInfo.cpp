@@ -95,7 +95,7 @@ void StartSupportUnit() {
   // Missing version information is no failure of the run: what failed on the
   // way must not show in the errors the run reports.
   int32_t osError = platform::LastOsError();
-  platform::LocalTime now = platform::Now();
+  platform::tLocalTime now = platform::Now();
   StartDate = DayNumber(now);
   StartTime = SecondOfDay(now);
   StartDir = platform::CurrentDirectory();
@@ -104,14 +104,14 @@ void StartSupportUnit() {
   InstallInPageHandler();
 }
 
-int32_t DayNumber(const platform::LocalTime& moment) {
+int32_t DayNumber(const platform::tLocalTime& moment) {
   using namespace std::chrono;
   year_month_day date{year{moment.Year}, month{static_cast<unsigned>(moment.Month)},
                       day{static_cast<unsigned>(moment.Day)}};
   return static_cast<int32_t>(sys_days{date}.time_since_epoch().count());
 }
 
-int32_t SecondOfDay(const platform::LocalTime& moment) {
+int32_t SecondOfDay(const platform::tLocalTime& moment) {
   return (moment.Hour * 60 + moment.Minute) * 60 + moment.Second;
 }
 

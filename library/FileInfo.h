@@ -49,8 +49,8 @@ extern std::string StartDir;  // where the run log goes: the start-up directory,
 // installs the handling of faults on the program's own pages. Runs first of all.
 void StartSupportUnit();
 
-int32_t DayNumber(const platform::LocalTime& moment);
-int32_t SecondOfDay(const platform::LocalTime& moment);
+int32_t DayNumber(const platform::tLocalTime& moment);
+int32_t SecondOfDay(const platform::tLocalTime& moment);
 // "dd/mm/yyyy" and "hh:nn:ss" (24-hour clock).
 std::string DateText(int32_t dayNumber);
 std::string TimeText(int32_t secondOfDay);

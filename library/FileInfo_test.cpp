@@ -89,7 +89,7 @@ TEST(VersionInfo, ThePlatformReadsItFromAProgramFile) {
 
 TEST(StartValues, DatesAndTimesAsTheLogShowsThem) {
   struct Case {
-    platform::LocalTime moment;
+    platform::tLocalTime moment;
     int32_t day;
     const char* date;
     const char* time;

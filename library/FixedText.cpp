@@ -8,13 +8,13 @@ void PutDigits(char* at, int value, int count) {
 
 }  // namespace
 
-void StampDate(char* date, const platform::LocalTime& moment) {
+void StampDate(char* date, const platform::tLocalTime& moment) {
   PutDigits(date, moment.Day, 2);
   PutDigits(date + 3, moment.Month, 2);
   PutDigits(date + 6, moment.Year, 4);
 }
 
-void StampTime(char* time, const platform::LocalTime& moment) {
+void StampTime(char* time, const platform::tLocalTime& moment) {
   PutDigits(time, moment.Hour, 2);
   PutDigits(time + 3, moment.Minute, 2);
   PutDigits(time + 6, moment.Second, 2);

@@ -49,5 +49,5 @@ class tFixedText {
 };
 
 // Overwrites the "dd/mm/yyyy" at date and the "hh:nn:ss" at time with moment.
-void StampDate(char* date, const platform::LocalTime& moment);
-void StampTime(char* time, const platform::LocalTime& moment);
+void StampDate(char* date, const platform::tLocalTime& moment);
+void StampTime(char* time, const platform::tLocalTime& moment);

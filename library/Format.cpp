@@ -1,7 +1,6 @@
 #include "library/Format.h"
 
-
-std::string_view FormatArg::Text() const {
+std::string_view tFormatArg::Text() const {
   return kind_ == Kind::Text ? text_ : std::string_view();
 }
 
@@ -29,7 +28,9 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-std::string IntToStr(int64_t value) { return Format("%d", {static_cast<long long>(value)}); }
+std::string IntToStr(int64_t value) {
+  return Format("%d", {static_cast<long long>(value)});
+}
 
 namespace {
 
@@ -64,7 +65,7 @@ std::string Digits(uint64_t magnitude, unsigned base) {
   return out;
 }
 
-std::string Convert(const Spec& spec, const FormatArg& arg) {
+std::string Convert(const Spec& spec, const tFormatArg& arg) {
   switch (spec.conversion) {
     case 's': {
       std::string_view text = arg.Text();
@@ -96,11 +97,11 @@ std::string Convert(const Spec& spec, const FormatArg& arg) {
 
 }  // namespace
 
-std::string Format(std::string_view format, std::span<const FormatArg> args) {
+std::string Format(std::string_view format, std::span<const tFormatArg> args) {
   std::string out;
   out.reserve(format.size() + 32);
   auto next = args.begin();
-  const FormatArg none{std::string_view()};
+  const tFormatArg none{std::string_view()};
   for (std::size_t pos = 0; pos < format.size();) {
     char c = format[pos++];
     if (c != '%') {

@@ -16,17 +16,17 @@
 #include <string_view>
 #include <vector>
 
-class FormatArg {
+class tFormatArg {
  public:
-  FormatArg(std::string_view text) : kind_(Kind::Text), text_(text) {}
-  FormatArg(const std::string& text) : kind_(Kind::Text), text_(text) {}
-  FormatArg(const char* text) : kind_(Kind::Text), text_(text) {}
-  FormatArg(int value) : kind_(Kind::Number), number_(value) {}
-  FormatArg(long value) : kind_(Kind::Number), number_(value) {}
-  FormatArg(long long value) : kind_(Kind::Number), number_(value) {}
-  FormatArg(unsigned value) : kind_(Kind::Number), number_(value) {}
-  FormatArg(unsigned long value) : kind_(Kind::Number), number_(static_cast<int64_t>(value)) {}
-  FormatArg(const void* address)
+  tFormatArg(std::string_view text) : kind_(Kind::Text), text_(text) {}
+  tFormatArg(const std::string& text) : kind_(Kind::Text), text_(text) {}
+  tFormatArg(const char* text) : kind_(Kind::Text), text_(text) {}
+  tFormatArg(int value) : kind_(Kind::Number), number_(value) {}
+  tFormatArg(long value) : kind_(Kind::Number), number_(value) {}
+  tFormatArg(long long value) : kind_(Kind::Number), number_(value) {}
+  tFormatArg(unsigned value) : kind_(Kind::Number), number_(value) {}
+  tFormatArg(unsigned long value) : kind_(Kind::Number), number_(static_cast<int64_t>(value)) {}
+  tFormatArg(const void* address)
       : kind_(Kind::Number), number_(static_cast<int64_t>(reinterpret_cast<uintptr_t>(address))) {}
 
   bool IsNumber() const { return kind_ == Kind::Number; }
@@ -39,20 +39,20 @@ class FormatArg {
   int64_t number_ = 0;
 };
 
-std::string Format(std::string_view format, std::span<const FormatArg> args);
-inline std::string Format(std::string_view format, std::initializer_list<FormatArg> args = {}) {
-  return Format(format, std::span<const FormatArg>(args.begin(), args.size()));
+std::string Format(std::string_view format, std::span<const tFormatArg> args);
+inline std::string Format(std::string_view format, std::initializer_list<tFormatArg> args = {}) {
+  return Format(format, std::span<const tFormatArg>(args.begin(), args.size()));
 }
 
 // Format with every text argument first passed through convert (a change of
 // encoding, say); numbers are taken as they are.
 template <class tConvert>
-std::string FormatConverted(std::string_view format, std::span<const FormatArg> args,
+std::string FormatConverted(std::string_view format, std::span<const tFormatArg> args,
                             const tConvert& convert) {
   std::vector<std::string> converted;
   converted.reserve(args.size());
-  std::vector<FormatArg> ready;
-  for (const FormatArg& arg : args) {
+  std::vector<tFormatArg> ready;
+  for (const tFormatArg& arg : args) {
     if (arg.IsNumber()) {
       ready.push_back(arg);
     } else {
@@ -63,9 +63,9 @@ std::string FormatConverted(std::string_view format, std::span<const FormatArg> 
   return Format(format, ready);
 }
 template <class tConvert>
-std::string FormatConverted(std::string_view format, std::initializer_list<FormatArg> args,
+std::string FormatConverted(std::string_view format, std::initializer_list<tFormatArg> args,
                             const tConvert& convert) {
-  return FormatConverted(format, std::span<const FormatArg>(args.begin(), args.size()), convert);
+  return FormatConverted(format, std::span<const tFormatArg>(args.begin(), args.size()), convert);
 }
 
 // Script text as the console and the log show it: every control character

@@ -7,7 +7,7 @@
 TEST(Format, FillsEachSpecifier) {
   struct Case {
     const char* format;
-    std::initializer_list<FormatArg> args;
+    std::initializer_list<tFormatArg> args;
     const char* expected;
   };
   const Case cases[] = {

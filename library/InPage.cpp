@@ -19,8 +19,8 @@ const char kAnchor[] = "in-page";
 
 // Splits text at the address shown after "по адресу ".
 template <std::size_t N>
-void SplitAtAddress(const std::string& text, const std::string& shownAddress,
-                    tFixedText<N>& head, tFixedText<N>& tail) {
+void SplitAtAddress(const std::string& text, const std::string& shownAddress, tFixedText<N>& head,
+                    tFixedText<N>& tail) {
   std::string marker = std::string(Ru<"по адресу ">()) + shownAddress;
   std::size_t at = text.find(marker) + marker.size() - shownAddress.size();
   head.Clear();
@@ -41,13 +41,13 @@ void tInPageFault::Prepare() {
   programBase_ = reinterpret_cast<uintptr_t>(kAnchor) - relative;
   std::string shownAddress = Format("%p", {reinterpret_cast<const void*>(relative)});
 
-  platform::LocalTime now = platform::Now();
-  std::string record = PrepareLogText(
-      ComposeErrorRecord(error, now, platform::ProcessId(), platform::ThreadId()));
+  platform::tLocalTime now = platform::Now();
+  std::string record =
+      PrepareLogText(ComposeErrorRecord(error, now, platform::ProcessId(), platform::ThreadId()));
   SplitAtAddress(record, shownAddress, record_.Head, record_.Tail);
   recordDate_ = record.find(Format("%2.2d/%2.2d/%4.4d", {now.Day, now.Month, now.Year}));
-  recordTime_ = record.find(Format("%2.2d:%2.2d:%2.2d", {now.Hour, now.Minute, now.Second}),
-                            recordDate_);
+  recordTime_ =
+      record.find(Format("%2.2d:%2.2d:%2.2d", {now.Hour, now.Minute, now.Second}), recordDate_);
 
   std::string description = ErrorDescription(error, kAnchor);
   std::erase(description, '\3');
@@ -67,7 +67,7 @@ void tInPageFault::Fault(const void* address) {
   if (!platform::InProgramImage(address, 1)) return;
   reporting_ = true;
   uintptr_t relative = reinterpret_cast<uintptr_t>(address) - programBase_;
-  platform::LocalTime now = platform::NowInSignalHandler();
+  platform::tLocalTime now = platform::NowInSignalHandler();
   StampDate(record_.Head.Data() + recordDate_, now);
   StampTime(record_.Head.Data() + recordTime_, now);
   Write(toLog_, record_, relative);

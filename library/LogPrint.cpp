@@ -38,8 +38,8 @@ void PrepareBanners() {
   prepared.Start.Add(StartBanner());
   // The start-up moment stands in for the moment of the finish.
   std::string date = DateText(StartDate), time = TimeText(StartTime);
-  std::string finish = FinishBanner(StartDate, StartTime, platform::ProcessId(),
-                                    platform::ThreadId());
+  std::string finish =
+      FinishBanner(StartDate, StartTime, platform::ProcessId(), platform::ThreadId());
   prepared.FinishDate = finish.find(date);
   prepared.FinishTime = finish.find(time, prepared.FinishDate + date.size());
   prepared.Finish.Clear();
@@ -67,7 +67,7 @@ void AppendToLog(std::string_view text) {
 void FinishLogOnStop() {
   if (logFile == platform::kNoFile) return;
   if (entryWritten) {
-    platform::LocalTime now = platform::NowInSignalHandler();
+    platform::tLocalTime now = platform::NowInSignalHandler();
     StampDate(prepared.Finish.Data() + prepared.FinishDate, now);
     StampTime(prepared.Finish.Data() + prepared.FinishTime, now);
     WriteToLog(prepared.Finish.View());
@@ -118,7 +118,7 @@ std::string LogFileNameFor(const std::string& startDir, const TFileVersionInfo& 
   return name + ".log";
 }
 
-void StartLogPrint(const std::vector<platform::FileIdentity>& inputs) {
+void StartLogPrint(const std::vector<platform::tFileIdentity>& inputs) {
   std::string fullName = LogFileNameFor(StartDir, ProgramInfo);
   LogFileName[0] = '\0';
   if (fullName.size() < LogFileNameSize)
@@ -158,7 +158,9 @@ tLogRecordHold::tLogRecordHold(tHeldLogRecords& records) : outer_(heldRecords) {
   heldRecords = &records.records_;
 }
 
-tLogRecordHold::~tLogRecordHold() { heldRecords = outer_; }
+tLogRecordHold::~tLogRecordHold() {
+  heldRecords = outer_;
+}
 
 void AppendPreparedEntry(std::string_view entry) {
   if (logFile == platform::kNoFile) return;
@@ -196,7 +198,7 @@ std::string StartBanner() {
 }
 
 std::string FinishBanner() {
-  platform::LocalTime now = platform::Now();
+  platform::tLocalTime now = platform::Now();
   return FinishBanner(DayNumber(now), SecondOfDay(now), platform::ProcessId(),
                       platform::ThreadId());
 }
@@ -225,7 +227,7 @@ std::string PrepareLogText(std::string_view text) {
   return paired;
 }
 
-std::string ComposeErrorRecord(const ESException& error, const platform::LocalTime& now,
+std::string ComposeErrorRecord(const ESException& error, const platform::tLocalTime& now,
                                uint32_t process, uint32_t thread) {
   std::string record = "\r\n";
   record += Format(Ru<"Дата %2.2d/%2.2d/%4.4d время %2.2d:%2.2d:%2.2d">(),

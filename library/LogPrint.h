@@ -36,7 +36,7 @@ extern bool BannerPending;
 // Raises the stream error when the log cannot be opened, also when it has
 // another name or is one of `inputs`, the files the run reads, which its
 // entries would change.
-void StartLogPrint(const std::vector<platform::FileIdentity>& inputs = {});
+void StartLogPrint(const std::vector<platform::tFileIdentity>& inputs = {});
 // Clears LogProc, appends the finish banner when an entry was written and
 // nobody else will, closes the log and deletes it when it is empty and no
 // other run has it open.
@@ -92,5 +92,5 @@ std::string PrepareLogText(std::string_view text);
 
 // The record of a raised error: its date line, its description indented by
 // two spaces, and the process line.
-std::string ComposeErrorRecord(const ESException& error, const platform::LocalTime& now,
+std::string ComposeErrorRecord(const ESException& error, const platform::tLocalTime& now,
                                uint32_t process, uint32_t thread);

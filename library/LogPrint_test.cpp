@@ -112,7 +112,7 @@ TEST(ErrorRecord, DateDescriptionIndentedAndProcess) {
   platform::RecordOsError(0);
   for (const Case& c : cases) {
     EError error = EError::Create(c.message);
-    platform::LocalTime now{2026, 3, 4, 5, 6, 7};
+    platform::tLocalTime now{2026, 3, 4, 5, 6, 7};
     EXPECT_EQ(ComposeErrorRecord(error, now, 0xABC, 0x12345678),
               "\r\n" + Utf8ToCp866("Дата 04/03/2026 время 05:06:07\r\n") + c.indentedMessage +
                   Utf8ToCp866("  Служебная информация:\r\n"
@@ -133,7 +133,9 @@ TEST(ErrorRecord, ACutDescriptionStillEndsItsLine) {
 namespace {
 
 std::vector<std::string> appended;
-void Capture(std::string_view entry) { appended.emplace_back(entry); }
+void Capture(std::string_view entry) {
+  appended.emplace_back(entry);
+}
 
 // Runs steps with the run log open in a fresh folder and its entries
 // captured; the first line of each record's description, in order.

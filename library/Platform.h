@@ -30,9 +30,9 @@ FileHandle OpenSharedRead(const std::string& path);
 // Where a file lies: the same for every name of one file, hard links
 // included (on POSIX its device and inode, on Windows its volume's serial
 // number and its index there).
-struct FileIdentity {
+struct tFileIdentity {
   uint64_t Volume = 0, Index = 0;
-  bool operator==(const FileIdentity&) const = default;
+  bool operator==(const tFileIdentity&) const = default;
 };
 
 // A log that several processes may append to at once: opened for reading
@@ -45,7 +45,7 @@ struct FileIdentity {
 // is, and the error is that of too many links. While the handle is open the
 // log counts as in use (a shared lock), and no other process removes it
 // (see CloseLog).
-FileHandle OpenLog(const std::string& path, const std::vector<FileIdentity>& others = {});
+FileHandle OpenLog(const std::string& path, const std::vector<tFileIdentity>& others = {});
 // Closes a log opened with OpenLog, and removes it when it is empty and no
 // other process has it open. The check and the removal happen under an
 // exclusive lock, so a process opening the log meanwhile waits, then finds
@@ -64,7 +64,7 @@ void CloseFile(FileHandle file);
 
 // The identity of what path names, links followed; false when nothing is
 // there or it cannot be told.
-bool IdentifyFile(const std::string& path, FileIdentity& identity);
+bool IdentifyFile(const std::string& path, tFileIdentity& identity);
 
 // How a document reaches what an output path names.
 enum class OutputKind {
@@ -78,7 +78,7 @@ enum class OutputKind {
   // LastOsError says why.
   Refused,
 };
-struct OutputPlace {
+struct tOutputPlace {
   OutputKind Kind = OutputKind::Refused;
   std::string Path;             // Replaced: the path with every link followed
   FileHandle Handle = kNoFile;  // InPlace: open for writing, owned by the caller
@@ -87,7 +87,7 @@ struct OutputPlace {
 // that names a descriptor of this process (/dev/stdout, /dev/fd/N) is
 // written through a copy of that descriptor, so the document goes where its
 // other writes go, appended when they are. Opening a pipe waits for a reader.
-OutputPlace FindOutputPlace(const std::string& path);
+tOutputPlace FindOutputPlace(const std::string& path);
 
 // Creates a new file in folder, for writing, named prefix, random letters
 // and ".tmp": never an existing file, never through a link. Only its owner
@@ -111,7 +111,7 @@ bool RemoveFile(const char* path);
 // recorded as the last error, as for WriteStdout.
 int32_t WriteOutput(FileHandle file, const char* bytes, std::size_t count);
 
-struct DirEntry {
+struct tDirEntry {
   std::string Name;
   bool IsDirectory;
   // Neither a directory nor a regular file (a device, a pipe, a socket),
@@ -122,7 +122,7 @@ struct DirEntry {
 // The entries of a directory (without "." and ".."), in no particular order;
 // nothing when it cannot be read to its end (see IsNotFound for one that is
 // not there). A name that is no directory cannot be read as one.
-std::optional<std::vector<DirEntry>> ListDirectory(const std::string& path);
+std::optional<std::vector<tDirEntry>> ListDirectory(const std::string& path);
 bool IsDirectory(const std::string& path);
 // Whether an error code says that nothing is there by the name asked for.
 bool IsNotFound(int32_t code);
@@ -187,13 +187,13 @@ bool StandardOutputTakesColour();
 std::string ModuleFileName();
 uintptr_t ModuleRelativeAddress(const void* address);
 
-struct LocalTime {
+struct tLocalTime {
   int Year, Month, Day, Hour, Minute, Second;
 };
-LocalTime Now();
+tLocalTime Now();
 // The local time by means safe in a signal handler: universal time with the
 // offset that the last call of Now found.
-LocalTime NowInSignalHandler();
+tLocalTime NowInSignalHandler();
 uint32_t ProcessId();
 uint32_t ThreadId();
 
@@ -238,7 +238,7 @@ void ResumeStopRequests();
 // mod's programs are not ours to start. On Windows the name gets ".exe".
 std::string FindProgramOnPath(const std::string& name);
 
-struct ProgramOutcome {
+struct tProgramOutcome {
   enum Kind {
     Exited,      // Code is its exit code
     Signalled,   // ended by signal number Code (POSIX)
@@ -256,8 +256,9 @@ struct ProgramOutcome {
 // is killed, with anything it started. It dies with this process, and a stop
 // request (see OnStopRequest) kills and reaps it before the stop handler
 // runs. One program at a time.
-ProgramOutcome RunProgramWithPipes(const std::string& program, const std::vector<std::string>& argv,
-                                   std::string_view input, int timeoutSeconds);
+tProgramOutcome RunProgramWithPipes(const std::string& program,
+                                    const std::vector<std::string>& argv, std::string_view input,
+                                    int timeoutSeconds);
 
 // Ends the process at once with code: no cleanup, no flushing.
 [[noreturn]] void ExitProcess(int code);

@@ -94,16 +94,18 @@ int32_t WriteAll(int fd, const char* bytes, std::size_t count) {
 
 }  // namespace
 
-FileHandle OpenSharedRead(const std::string& path) { return OpenRegularFile(path, O_RDONLY); }
+FileHandle OpenSharedRead(const std::string& path) {
+  return OpenRegularFile(path, O_RDONLY);
+}
 
 namespace {
 
 // The log, unless it is also another file: then it is closed as it is.
-FileHandle KeptIfOnlyTheLog(FileHandle file, const std::vector<FileIdentity>& others) {
+FileHandle KeptIfOnlyTheLog(FileHandle file, const std::vector<tFileIdentity>& others) {
   struct stat info;
   if (Checked(::fstat(file, &info)) == 0) {
-    const FileIdentity identity{static_cast<uint64_t>(info.st_dev),
-                                static_cast<uint64_t>(info.st_ino)};
+    const tFileIdentity identity{static_cast<uint64_t>(info.st_dev),
+                                 static_cast<uint64_t>(info.st_ino)};
     if (info.st_nlink <= 1 && std::find(others.begin(), others.end(), identity) == others.end())
       return file;
     lastOsError = EMLINK;
@@ -114,7 +116,7 @@ FileHandle KeptIfOnlyTheLog(FileHandle file, const std::vector<FileIdentity>& ot
 
 }  // namespace
 
-FileHandle OpenLog(const std::string& path, const std::vector<FileIdentity>& others) {
+FileHandle OpenLog(const std::string& path, const std::vector<tFileIdentity>& others) {
   for (;;) {
     FileHandle file = OpenRegularFile(path, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW);
     if (file == kNoFile) return kNoFile;
@@ -162,15 +164,17 @@ int64_t FileSize(FileHandle file) {
   return info.st_size;
 }
 
-void CloseFile(FileHandle file) { ::close(file); }
+void CloseFile(FileHandle file) {
+  ::close(file);
+}
 
-std::optional<std::vector<DirEntry>> ListDirectory(const std::string& path) {
+std::optional<std::vector<tDirEntry>> ListDirectory(const std::string& path) {
   DIR* dir = ::opendir(path.c_str());
   if (dir == nullptr) {
     lastOsError = errno;
     return std::nullopt;
   }
-  std::vector<DirEntry> entries;
+  std::vector<tDirEntry> entries;
   // readdir tells its end from its failure only by errno.
   int error = 0;
   for (;;) {
@@ -226,7 +230,7 @@ std::string GrowingBuffer(Fill fill) {
 
 }  // namespace
 
-bool IdentifyFile(const std::string& path, FileIdentity& identity) {
+bool IdentifyFile(const std::string& path, tFileIdentity& identity) {
   struct stat info;
   if (Checked(::stat(path.c_str(), &info)) < 0) return false;
   identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
@@ -274,16 +278,18 @@ std::string LinkTarget(const std::string& link) {
   });
 }
 
-OutputPlace InPlace(FileHandle handle) {
+tOutputPlace InPlace(FileHandle handle) {
   if (Checked(handle) < 0) return {};
   return {OutputKind::InPlace, {}, handle};
 }
 
-OutputPlace Replaced(std::string path) { return {OutputKind::Replaced, std::move(path)}; }
+tOutputPlace Replaced(std::string path) {
+  return {OutputKind::Replaced, std::move(path)};
+}
 
 }  // namespace
 
-OutputPlace FindOutputPlace(const std::string& path) {
+tOutputPlace FindOutputPlace(const std::string& path) {
   std::string at = path;
   for (int links = 0;; ++links) {
     const std::string folder = FolderOf(at);
@@ -400,18 +406,28 @@ std::string FolderPath(const std::string& folder) {
   return path;
 }
 
-char PathSeparator() { return '/'; }
+char PathSeparator() {
+  return '/';
+}
 
-int32_t LastOsError() { return lastOsError; }
-void RecordOsError(int32_t code) { lastOsError = code; }
-int32_t FileNotFoundError() { return ENOENT; }
+int32_t LastOsError() {
+  return lastOsError;
+}
+void RecordOsError(int32_t code) {
+  lastOsError = code;
+}
+int32_t FileNotFoundError() {
+  return ENOENT;
+}
 
 std::string OsErrorMessage(int32_t code) {
   char buffer[256];
   // The GNU strerror_r returns its text, the POSIX one fills the buffer.
   auto result = ::strerror_r(code, buffer, sizeof buffer);
-  if constexpr (std::is_same_v<decltype(result), int>) return buffer;
-  else return result;
+  if constexpr (std::is_same_v<decltype(result), int>)
+    return buffer;
+  else
+    return result;
 }
 
 void* ReserveMemory(std::size_t size) {
@@ -496,7 +512,7 @@ volatile long utcOffset = 0;
 
 }  // namespace
 
-LocalTime Now() {
+tLocalTime Now() {
   std::time_t now = std::time(nullptr);
   std::tm parts{};
   ::localtime_r(&now, &parts);
@@ -505,7 +521,7 @@ LocalTime Now() {
           parts.tm_hour,        parts.tm_min,     parts.tm_sec};
 }
 
-LocalTime NowInSignalHandler() {
+tLocalTime NowInSignalHandler() {
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   int64_t seconds = static_cast<int64_t>(now.tv_sec) + utcOffset;
@@ -521,12 +537,20 @@ LocalTime NowInSignalHandler() {
   int day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
   int month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
   int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
-  return {year, month, day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
+  return {year,
+          month,
+          day,
+          static_cast<int>(second / 3600),
+          static_cast<int>(second / 60 % 60),
           static_cast<int>(second % 60)};
 }
 
-uint32_t ProcessId() { return static_cast<uint32_t>(::getpid()); }
-uint32_t ThreadId() { return static_cast<uint32_t>(::syscall(SYS_gettid)); }
+uint32_t ProcessId() {
+  return static_cast<uint32_t>(::getpid());
+}
+uint32_t ThreadId() {
+  return static_cast<uint32_t>(::syscall(SYS_gettid));
+}
 
 namespace {
 
@@ -699,8 +723,12 @@ void OnStopRequest(void (*handler)()) {
   }
 }
 
-void HoldStopRequests() { ::sigprocmask(SIG_BLOCK, &stopSignals, nullptr); }
-void ResumeStopRequests() { ::sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr); }
+void HoldStopRequests() {
+  ::sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+}
+void ResumeStopRequests() {
+  ::sigprocmask(SIG_UNBLOCK, &stopSignals, nullptr);
+}
 
 std::string FindProgramOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -773,7 +801,7 @@ constexpr std::size_t kErrorsKept = 4096;
 
 // Feeds input and drains both outputs at once, so that neither side waits
 // on a full pipe; false when the deadline came first.
-bool Exchange(int& input, int& output, int& errors, std::string_view rest, ProgramOutcome& outcome,
+bool Exchange(int& input, int& output, int& errors, std::string_view rest, tProgramOutcome& outcome,
               Clock::time_point deadline) {
   char buffer[65536];
   while (output >= 0 || errors >= 0) {
@@ -822,7 +850,7 @@ bool Reaped(pid_t child, int& status, Clock::time_point deadline) {
 namespace {
 
 void RunChild(const std::string& program, const std::vector<std::string>& argv,
-              std::string_view input, int timeoutSeconds, ProgramOutcome& outcome) {
+              std::string_view input, int timeoutSeconds, tProgramOutcome& outcome) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -860,24 +888,25 @@ void RunChild(const std::string& program, const std::vector<std::string>& argv,
   for (int* end : {&feed[0], &output[0], &errors[0]}) CloseEnd(*end);
   if (!inTime) {
     EndRunningChild();
-    outcome.How = ProgramOutcome::TimedOut;
+    outcome.How = tProgramOutcome::TimedOut;
     return;
   }
   runningChild = 0;
   if (WIFSIGNALED(status)) {
-    outcome.How = ProgramOutcome::Signalled;
+    outcome.How = tProgramOutcome::Signalled;
     outcome.Code = WTERMSIG(status);
   } else {
-    outcome.How = ProgramOutcome::Exited;
+    outcome.How = tProgramOutcome::Exited;
     outcome.Code = WEXITSTATUS(status);
   }
 }
 
 }  // namespace
 
-ProgramOutcome RunProgramWithPipes(const std::string& program, const std::vector<std::string>& argv,
-                                   std::string_view input, int timeoutSeconds) {
-  ProgramOutcome outcome;
+tProgramOutcome RunProgramWithPipes(const std::string& program,
+                                    const std::vector<std::string>& argv, std::string_view input,
+                                    int timeoutSeconds) {
+  tProgramOutcome outcome;
   // Children of a process that ignores SIGCHLD leave no status to wait for:
   // while this one runs, its end is kept for us.
   struct sigaction standardChild {
@@ -905,6 +934,8 @@ void RaiseBusError(const void* address) {
   ::syscall(SYS_rt_sigqueueinfo, ::getpid(), SIGBUS, &info);
 }
 
-void ExitProcess(int code) { ::_exit(code); }
+void ExitProcess(int code) {
+  ::_exit(code);
+}
 
 }  // namespace platform

@@ -15,8 +15,8 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,7 +122,7 @@ TEST_F(PlatformTest, ALogThatIsAlsoAnotherFileIsRefusedAndLeftAsItIs) {
   EXPECT_NE(platform::LastOsError(), 0);
   fs::remove(Path("other.txt"));
   Write("input.txt", "");
-  platform::FileIdentity self, input;
+  platform::tFileIdentity self, input;
   ASSERT_TRUE(platform::IdentifyFile(log, self));
   ASSERT_TRUE(platform::IdentifyFile(Path("input.txt"), input));
   EXPECT_EQ(platform::OpenLog(log, {input, self}), platform::kNoFile);
@@ -136,7 +136,7 @@ TEST_F(PlatformTest, ALogThatIsAlsoAnotherFileIsRefusedAndLeftAsItIs) {
 TEST_F(PlatformTest, ListingTellsAFolderThatCannotBeReadFromOneThatIsNotThere) {
   Write("file", "x");
   fs::create_directory(Path("empty"));
-  const std::optional<std::vector<platform::DirEntry>> empty =
+  const std::optional<std::vector<platform::tDirEntry>> empty =
       platform::ListDirectory(Path("empty"));
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
@@ -174,9 +174,10 @@ TEST_F(PlatformTest, ALogIsOnlyARegularFile) {
   fs::create_symlink(Path("missing"), Path("to-nowhere.log"));
   fs::create_directory(Path("folder.log"));
   ASSERT_EQ(mkfifo(Path("pipe.log").c_str(), 0644), 0);
-  const std::map<std::string, int> refused = {
-      {"to-file.log", ELOOP}, {"to-nowhere.log", ELOOP}, {"folder.log", EISDIR},
-      {"pipe.log", ENXIO}};
+  const std::map<std::string, int> refused = {{"to-file.log", ELOOP},
+                                              {"to-nowhere.log", ELOOP},
+                                              {"folder.log", EISDIR},
+                                              {"pipe.log", ENXIO}};
   for (const auto& [name, error] : refused) {
     platform::RecordOsError(0);
     EXPECT_EQ(platform::OpenLog(Path(name)), platform::kNoFile) << name;
@@ -223,21 +224,24 @@ TEST_F(PlatformTest, ListingTellsSpecialEntries) {
     bool operator==(const Kind&) const = default;
   };
   std::map<std::string, Kind> kinds;
-  const std::optional<std::vector<platform::DirEntry>> entries =
+  const std::optional<std::vector<platform::tDirEntry>> entries =
       platform::ListDirectory(dir_.string());
   ASSERT_TRUE(entries);
-  for (const platform::DirEntry& entry : *entries)
+  for (const platform::tDirEntry& entry : *entries)
     kinds[entry.Name] = {entry.IsDirectory, entry.IsSpecial};
   const std::map<std::string, Kind> expected = {
-      {"file", {false, false}},      {"pipe", {false, true}},      {"folder", {true, false}},
-      {"to-pipe", {false, true}},    {"to-folder", {true, false}},
+      {"file", {false, false}},
+      {"pipe", {false, true}},
+      {"folder", {true, false}},
+      {"to-pipe", {false, true}},
+      {"to-folder", {true, false}},
       // A link that leads nowhere is taken for a file, whose open then fails.
       {"to-nowhere", {false, false}}};
   EXPECT_TRUE(kinds == expected);
 }
 
 TEST(PlatformClock, TheSignalSafeClockShowsLocalTime) {
-  auto seconds = [](const platform::LocalTime& t) {
+  auto seconds = [](const platform::tLocalTime& t) {
     std::tm parts{};
     parts.tm_year = t.Year - 1900;
     parts.tm_mon = t.Month - 1;
@@ -250,8 +254,8 @@ TEST(PlatformClock, TheSignalSafeClockShowsLocalTime) {
   for (const char* zone : {"UTC0", "EST5", "NPT-5:45"}) {
     setenv("TZ", zone, 1);
     tzset();
-    platform::LocalTime now = platform::Now();
-    platform::LocalTime safe = platform::NowInSignalHandler();
+    platform::tLocalTime now = platform::Now();
+    platform::tLocalTime safe = platform::NowInSignalHandler();
     EXPECT_LE(std::abs(seconds(safe) - seconds(now)), 2) << zone;
   }
   unsetenv("TZ");
@@ -299,7 +303,7 @@ TEST(PlatformStreams, AClosedStandardOutputIsTakenAndStaysUnwritable) {
 // reading ends the feeding and not this process, and however it ends is
 // told apart.
 TEST(PlatformPrograms, AProgramRunWithPipesIsFedDrainedAndToldApart) {
-  using Outcome = platform::ProgramOutcome;
+  using Outcome = platform::tProgramOutcome;
   const std::string big(4 << 20, 'x');
 #ifdef _WIN32
   // The checker itself is the program at hand.

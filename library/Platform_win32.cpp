@@ -1,8 +1,7 @@
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,7 +27,9 @@ const bool standardStreamsCarryBytes = [] {
   return true;
 }();
 
-HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+HANDLE AsHandle(FileHandle file) {
+  return reinterpret_cast<HANDLE>(file);
+}
 
 // A failed call: keeps the system's code and hands back failed.
 template <class Result>
@@ -84,12 +85,11 @@ std::string Utf8FromWide(const wchar_t* text, int length) {
 }
 
 std::wstring WideFrom(const std::string& text, UINT codePage) {
-  int size = ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()),
-                                   nullptr, 0);
+  int size =
+      ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   if (size <= 0) return {};
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        size);
+  ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
   return wide;
 }
 
@@ -116,8 +116,8 @@ bool WriteAll(HANDLE file, const void* buffer, std::size_t count) {
 FileHandle OpenSharedRead(const std::string& path) {
   // A folder cannot be opened this way: the system refuses it.
   FileHandle file =
-      Opened(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      Opened(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   return file != kNoFile && KeptIfOnDisk(file) ? file : kNoFile;
 }
 
@@ -148,11 +148,11 @@ bool StillNamed(FileHandle file, const std::string& path) {
 // A log opened as it is: a link (a reparse point) is not followed but
 // refused, and so is a file that is also another (a hard link, or one of
 // others), which is closed as it is.
-FileHandle OpenLogFile(const std::string& path, const std::vector<FileIdentity>& others) {
-  FileHandle file = Opened(::CreateFileA(
-      path.c_str(), GENERIC_READ | FILE_APPEND_DATA | DELETE,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+FileHandle OpenLogFile(const std::string& path, const std::vector<tFileIdentity>& others) {
+  FileHandle file = Opened(
+      ::CreateFileA(path.c_str(), GENERIC_READ | FILE_APPEND_DATA | DELETE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (file == kNoFile || !KeptIfOnDisk(file)) return kNoFile;
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileInformationByHandle(AsHandle(file), &info) &&
@@ -161,7 +161,7 @@ FileHandle OpenLogFile(const std::string& path, const std::vector<FileIdentity>&
     lastOsError = ERROR_CANT_RESOLVE_FILENAME;
     return kNoFile;
   }
-  const FileIdentity identity{
+  const tFileIdentity identity{
       info.dwVolumeSerialNumber,
       (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   if (info.nNumberOfLinks > 1 ||
@@ -175,7 +175,7 @@ FileHandle OpenLogFile(const std::string& path, const std::vector<FileIdentity>&
 
 }  // namespace
 
-FileHandle OpenLog(const std::string& path, const std::vector<FileIdentity>& others) {
+FileHandle OpenLog(const std::string& path, const std::vector<tFileIdentity>& others) {
   // A log that another run is removing cannot be opened until it is gone
   // (for about a second at most); then it is created afresh. A folder of
   // that name is refused at once. What failed on the way to a log that
@@ -250,9 +250,11 @@ int64_t FileSize(FileHandle file) {
   return size.QuadPart;
 }
 
-void CloseFile(FileHandle file) { ::CloseHandle(AsHandle(file)); }
+void CloseFile(FileHandle file) {
+  ::CloseHandle(AsHandle(file));
+}
 
-std::optional<std::vector<DirEntry>> ListDirectory(const std::string& path) {
+std::optional<std::vector<tDirEntry>> ListDirectory(const std::string& path) {
   WIN32_FIND_DATAA found;
   std::string pattern = path;
   if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
@@ -267,11 +269,11 @@ std::optional<std::vector<DirEntry>> ListDirectory(const std::string& path) {
     if (there && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
       error = ERROR_DIRECTORY;
     else if (there && error == ERROR_FILE_NOT_FOUND)
-      return std::vector<DirEntry>();
+      return std::vector<tDirEntry>();
     lastOsError = static_cast<int32_t>(error);
     return std::nullopt;
   }
-  std::vector<DirEntry> entries;
+  std::vector<tDirEntry> entries;
   do {
     std::string name = found.cFileName;
     if (name == "." || name == "..") continue;
@@ -357,11 +359,13 @@ std::string FinalPath(HANDLE file) {
   return NarrowFrom(path.data(), static_cast<int>(length), CP_ACP);
 }
 
-OutputPlace Replaced(std::string path) { return {OutputKind::Replaced, std::move(path)}; }
+tOutputPlace Replaced(std::string path) {
+  return {OutputKind::Replaced, std::move(path)};
+}
 
 }  // namespace
 
-bool IdentifyFile(const std::string& path, FileIdentity& identity) {
+bool IdentifyFile(const std::string& path, tFileIdentity& identity) {
   HANDLE file = OpenToLookAt(path);
   if (file == INVALID_HANDLE_VALUE) return Failed(false);
   BY_HANDLE_FILE_INFORMATION info{};
@@ -374,13 +378,13 @@ bool IdentifyFile(const std::string& path, FileIdentity& identity) {
   return true;
 }
 
-OutputPlace FindOutputPlace(const std::string& path) {
+tOutputPlace FindOutputPlace(const std::string& path) {
   HANDLE file = OpenToLookAt(path);
   if (file == INVALID_HANDLE_VALUE) {
     DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
       return Replaced(LongName(path));
-    return Failed(OutputPlace{});
+    return Failed(tOutputPlace{});
   }
   DWORD type = ::GetFileType(file);
   BY_HANDLE_FILE_INFORMATION info{};
@@ -394,7 +398,7 @@ OutputPlace FindOutputPlace(const std::string& path) {
   }
   if (type == FILE_TYPE_DISK) return Replaced(final.empty() ? LongName(path) : final);
   // A device or a pipe: opened again, now to be written.
-  OutputPlace place;
+  tOutputPlace place;
   place.Handle =
       Opened(::CreateFileW(SystemName(path).c_str(), GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -413,9 +417,9 @@ FileHandle CreateTemporaryFile(const std::string& folder, const std::string& pre
     for (int i = 0; i < 16; ++i) path += kLetters[random() % (sizeof kLetters - 1)];
     path += ".tmp";
     // Removable while open, so that a stopped run can take it away.
-    HANDLE file = ::CreateFileW(SystemName(path).c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        ::CreateFileW(SystemName(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<FileHandle>(file);
     if (::GetLastError() != ERROR_FILE_EXISTS) break;
   }
@@ -462,8 +466,8 @@ int32_t WriteOutput(FileHandle file, const char* bytes, std::size_t count) {
 }
 
 std::string CurrentDirectory() {
-  return GrowingText(
-      [](char* buffer, DWORD size) { return ::GetCurrentDirectoryA(size, buffer); }, ".");
+  return GrowingText([](char* buffer, DWORD size) { return ::GetCurrentDirectoryA(size, buffer); },
+                     ".");
 }
 
 std::string AbsolutePath(const std::string& name) {
@@ -481,11 +485,19 @@ std::string FolderPath(const std::string& folder) {
   return path;
 }
 
-char PathSeparator() { return '\\'; }
+char PathSeparator() {
+  return '\\';
+}
 
-int32_t LastOsError() { return lastOsError; }
-void RecordOsError(int32_t code) { lastOsError = code; }
-int32_t FileNotFoundError() { return ERROR_FILE_NOT_FOUND; }
+int32_t LastOsError() {
+  return lastOsError;
+}
+void RecordOsError(int32_t code) {
+  lastOsError = code;
+}
+int32_t FileNotFoundError() {
+  return ERROR_FILE_NOT_FOUND;
+}
 
 std::string OsErrorMessage(int32_t code) {
   // The wide text, so that the user's language reaches us whatever the
@@ -574,25 +586,30 @@ std::string ModuleFileName() {
 
 uintptr_t ModuleRelativeAddress(const void* address) {
   HMODULE module = nullptr;
-  if (address == nullptr ||
-      !::GetModuleHandleExA(
-          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-          static_cast<LPCSTR>(address), &module))
+  if (address == nullptr || !::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                                      GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                                  static_cast<LPCSTR>(address), &module))
     return reinterpret_cast<uintptr_t>(address);
   return reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(module);
 }
 
-LocalTime Now() {
+tLocalTime Now() {
   SYSTEMTIME now;
   ::GetLocalTime(&now);
   return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
 // The console's handler runs in a thread of its own, where any call may be made.
-LocalTime NowInSignalHandler() { return Now(); }
+tLocalTime NowInSignalHandler() {
+  return Now();
+}
 
-uint32_t ProcessId() { return ::GetCurrentProcessId(); }
-uint32_t ThreadId() { return ::GetCurrentThreadId(); }
+uint32_t ProcessId() {
+  return ::GetCurrentProcessId();
+}
+uint32_t ThreadId() {
+  return ::GetCurrentThreadId();
+}
 
 namespace {
 
@@ -930,9 +947,10 @@ HANDLE KillingJob() {
 
 }  // namespace
 
-ProgramOutcome RunProgramWithPipes(const std::string& program, const std::vector<std::string>& argv,
-                                   std::string_view input, int timeoutSeconds) {
-  ProgramOutcome outcome;
+tProgramOutcome RunProgramWithPipes(const std::string& program,
+                                    const std::vector<std::string>& argv, std::string_view input,
+                                    int timeoutSeconds) {
+  tProgramOutcome outcome;
   std::string commandLine;
   for (const std::string& arg : argv)
     commandLine += (commandLine.empty() ? "" : " ") + CommandLineWord(arg);
@@ -996,7 +1014,7 @@ ProgramOutcome RunProgramWithPipes(const std::string& program, const std::vector
   ::GetExitCodeProcess(started.hProcess, &code);
   ::CloseHandle(started.hProcess);
   CloseAll({&runningJob});
-  outcome.How = inTime ? ProgramOutcome::Exited : ProgramOutcome::TimedOut;
+  outcome.How = inTime ? tProgramOutcome::Exited : tProgramOutcome::TimedOut;
   outcome.Code = static_cast<int>(code);
   return outcome;
 }

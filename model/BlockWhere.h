@@ -21,18 +21,18 @@ inline std::string WhereOf(const tBlock& block) {
 // Raises a message whose last argument is the position of the block, with
 // the block's file and line kept in the error, and the range of the text it
 // is about: by default the block's key.
-[[noreturn]] inline void RaiseAtBlock(const tMessage& text, std::initializer_list<FormatArg> args,
+[[noreturn]] inline void RaiseAtBlock(const tMessage& text, std::initializer_list<tFormatArg> args,
                                       const tBlock& at, tBlockPart about) {
   const tTextRange range = about.Range();
   const std::string where = WhereOf(at);
-  std::vector<FormatArg> all(args);
+  std::vector<tFormatArg> all(args);
   all.emplace_back(where);
   Raise(EError::CreateFmt(text, all)
             .At(at.FileName(), at.Line)
             .Covering(range)
             .SetRaiseOptions(kLogOnRaise));
 }
-[[noreturn]] inline void RaiseAtBlock(const tMessage& text, std::initializer_list<FormatArg> args,
+[[noreturn]] inline void RaiseAtBlock(const tMessage& text, std::initializer_list<tFormatArg> args,
                                       const tBlock& at) {
   RaiseAtBlock(text, args, at, tBlockPart::KeyOf(at));
 }

@@ -33,12 +33,12 @@ bool ListingOrderLess(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-std::optional<std::vector<platform::DirEntry>> ListDirectorySorted(const tModSource& source,
-                                                                   const std::string& folder) {
-  std::optional<std::vector<platform::DirEntry>> entries = source.List(folder);
+std::optional<std::vector<platform::tDirEntry>> ListDirectorySorted(const tModSource& source,
+                                                                    const std::string& folder) {
+  std::optional<std::vector<platform::tDirEntry>> entries = source.List(folder);
   if (entries)
     std::sort(entries->begin(), entries->end(),
-              [](const platform::DirEntry& a, const platform::DirEntry& b) {
+              [](const platform::tDirEntry& a, const platform::tDirEntry& b) {
                 return ListingOrderLess(a.Name, b.Name);
               });
   return entries;
@@ -58,12 +58,14 @@ void RaiseUnreadableFolder(const tModSource& source, const std::string& folder) 
 
 std::string ResolveEntryName(const tModSource& source, const std::string& folder,
                              const std::string& name, bool wantDirectory) {
-  std::optional<std::vector<platform::DirEntry>> entries = ListDirectorySorted(source, folder);
+  std::optional<std::vector<platform::tDirEntry>> entries = ListDirectorySorted(source, folder);
   if (!entries) RaiseUnreadableFolder(source, folder);
-  auto ofKind = [&](const platform::DirEntry& entry) { return entry.IsDirectory == wantDirectory; };
-  for (const platform::DirEntry& entry : *entries)
+  auto ofKind = [&](const platform::tDirEntry& entry) {
+    return entry.IsDirectory == wantDirectory;
+  };
+  for (const platform::tDirEntry& entry : *entries)
     if (ofKind(entry) && entry.Name == name) return name;
-  for (const platform::DirEntry& entry : *entries)
+  for (const platform::tDirEntry& entry : *entries)
     if (ofKind(entry) && EqualIgnoringAsciiCase(entry.Name, name)) return entry.Name;
   return name;
 }

@@ -21,8 +21,8 @@ bool ListingOrderLess(std::string_view a, std::string_view b);
 
 // The entries of a folder of the mod in listing order; nothing when it
 // cannot be read (the system's error recorded).
-std::optional<std::vector<platform::DirEntry>> ListDirectorySorted(const tModSource& source,
-                                                                   const std::string& folder);
+std::optional<std::vector<platform::tDirEntry>> ListDirectorySorted(const tModSource& source,
+                                                                    const std::string& folder);
 
 // Raises the error of a folder of the mod that cannot be read as that of a
 // file that cannot be opened, naming it by its full name, with the error

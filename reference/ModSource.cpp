@@ -17,7 +17,7 @@ std::string tDiskSource::SystemPath(const std::string& path) const {
   return system;
 }
 
-std::optional<std::vector<platform::DirEntry>> tDiskSource::List(const std::string& folder) const {
+std::optional<std::vector<platform::tDirEntry>> tDiskSource::List(const std::string& folder) const {
   return platform::ListDirectory(folder.empty() && folder_.empty() ? "." : SystemPath(folder));
 }
 
@@ -35,9 +35,9 @@ void tMemorySource::Put(const std::string& path, std::string bytes) {
 
 // Folders exist as long as files are in them: one with none is empty, as on
 // disk no folder is read the same as an empty one.
-std::optional<std::vector<platform::DirEntry>> tMemorySource::List(
+std::optional<std::vector<platform::tDirEntry>> tMemorySource::List(
     const std::string& folder) const {
-  std::vector<platform::DirEntry> entries;
+  std::vector<platform::tDirEntry> entries;
   std::set<std::string, std::less<>> folders;
   const std::string prefix = folder.empty() ? "" : folder + "/";
   for (const auto& [path, bytes] : files_) {
@@ -59,10 +59,10 @@ std::unique_ptr<tStream> tMemorySource::Open(const std::string& path) const {
   RaiseFileError(-2, Joined(folder_, path));
 }
 
-std::optional<std::vector<platform::DirEntry>> tOverlaySource::List(
+std::optional<std::vector<platform::tDirEntry>> tOverlaySource::List(
     const std::string& folder) const {
-  std::vector<platform::DirEntry> entries = *buffers_.List(folder);
-  std::optional<std::vector<platform::DirEntry>> below = base_.List(folder);
+  std::vector<platform::tDirEntry> entries = *buffers_.List(folder);
+  std::optional<std::vector<platform::tDirEntry>> below = base_.List(folder);
   // A folder only the buffers have is theirs alone; one that base has but
   // cannot read cannot be shown whole.
   if (!below) {
@@ -70,9 +70,9 @@ std::optional<std::vector<platform::DirEntry>> tOverlaySource::List(
     below.emplace();
   }
   std::set<std::string, std::less<>> names;
-  for (const platform::DirEntry& entry : entries) names.insert(entry.Name);
+  for (const platform::tDirEntry& entry : entries) names.insert(entry.Name);
   // A buffer stands for a regular file, whatever its path is on disk.
-  for (platform::DirEntry& entry : *below)
+  for (platform::tDirEntry& entry : *below)
     if (!names.contains(entry.Name)) entries.push_back(std::move(entry));
   return entries;
 }

@@ -30,7 +30,7 @@ class tModSource {
   // The entries of a folder of the mod, in no particular order; nothing when
   // it cannot be read, with the system's error recorded (for which
   // platform::IsNotFound holds when no folder of that name is there).
-  virtual std::optional<std::vector<platform::DirEntry>> List(const std::string& folder) const = 0;
+  virtual std::optional<std::vector<platform::tDirEntry>> List(const std::string& folder) const = 0;
   // A stream over the file at path, owned by the caller. Raises the stream
   // error of a file that cannot be opened; it names the file by its full name.
   virtual std::unique_ptr<tStream> Open(const std::string& path) const = 0;
@@ -46,7 +46,7 @@ class tDiskSource : public tModSource {
   // system).
   explicit tDiskSource(std::string folder = {}) : folder_(std::move(folder)) {}
 
-  std::optional<std::vector<platform::DirEntry>> List(const std::string& folder) const override;
+  std::optional<std::vector<platform::tDirEntry>> List(const std::string& folder) const override;
   std::unique_ptr<tStream> Open(const std::string& path) const override;
   std::string Folder() const override;
   // The path as the system opens it.
@@ -66,7 +66,7 @@ class tMemorySource : public tModSource {
   void Remove(const std::string& path) { files_.erase(path); }
   bool Holds(const std::string& path) const { return files_.contains(path); }
 
-  std::optional<std::vector<platform::DirEntry>> List(const std::string& folder) const override;
+  std::optional<std::vector<platform::tDirEntry>> List(const std::string& folder) const override;
   std::unique_ptr<tStream> Open(const std::string& path) const override;
   std::string Folder() const override { return folder_; }
 
@@ -83,7 +83,7 @@ class tOverlaySource : public tModSource {
   tOverlaySource(const tModSource& base, const tMemorySource& buffers)
       : base_(base), buffers_(buffers) {}
 
-  std::optional<std::vector<platform::DirEntry>> List(const std::string& folder) const override;
+  std::optional<std::vector<platform::tDirEntry>> List(const std::string& folder) const override;
   std::unique_ptr<tStream> Open(const std::string& path) const override;
   std::string Folder() const override { return base_.Folder(); }
 

@@ -25,9 +25,9 @@ std::string ReadAll(const tModSource& source, const std::string& path) {
 // "name" for a file, "name/" for a folder, sorted.
 std::vector<std::string> Names(const tModSource& source, const std::string& folder) {
   std::vector<std::string> names;
-  const std::optional<std::vector<platform::DirEntry>> entries = source.List(folder);
+  const std::optional<std::vector<platform::tDirEntry>> entries = source.List(folder);
   EXPECT_TRUE(entries) << folder;
-  for (const platform::DirEntry& entry : entries.value_or(std::vector<platform::DirEntry>{}))
+  for (const platform::tDirEntry& entry : entries.value_or(std::vector<platform::tDirEntry>{}))
     names.push_back(entry.Name + (entry.IsDirectory ? "/" : ""));
   std::sort(names.begin(), names.end());
   return names;

@@ -3,7 +3,7 @@
 
 namespace {
 
-tFound CountryWithItself(const tEvent& event, const RuleContext&, std::string&) {
+tFound CountryWithItself(const tEvent& event, const tRuleContext&, std::string&) {
   if (event.Country.empty()) return {};
   return FoundAt(FindCommand(
       event, [&](const tCommand& command) { return command.Country == event.Country; }));

@@ -75,7 +75,8 @@ TEST(FindingPlaces, AHitPointsAtTheElementThatBreaksTheRule) {
   for (const Case& c : cases) {
     auto events = EventsOf(Event(1, c.body) + Event(2, ""));
     const tKnownIds knownIds(*events);
-    RuleContext context{.KnownIds = &knownIds, .KnownTags = &knownTags, .TextKeys = textKeys.get()};
+    tRuleContext context{
+        .KnownIds = &knownIds, .KnownTags = &knownTags, .TextKeys = textKeys.get()};
     std::string detail;
     const tFound found = c.section.Rule(EventWithId(*events, 1), context, detail);
     EXPECT_TRUE(IsHit(found)) << c.name;

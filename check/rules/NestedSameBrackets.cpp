@@ -22,7 +22,7 @@ bool NestsSameBracket(const tTrigger& node) {
   }
 }
 
-tFound NestedSameBrackets(const tEvent& event, const RuleContext&, std::string&) {
+tFound NestedSameBrackets(const tEvent& event, const tRuleContext&, std::string&) {
   return FoundAt(FindNode(event, NestsSameBracket));
 }
 

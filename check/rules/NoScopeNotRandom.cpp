@@ -5,7 +5,7 @@
 
 namespace {
 
-tFound NoScopeNotRandom(const tEvent& event, const RuleContext&, std::string&) {
+tFound NoScopeNotRandom(const tEvent& event, const tRuleContext&, std::string&) {
   bool hit = event.Country.empty() && event.Province == 0 && event.Random != kYes;
   return hit ? tFound(&event) : tFound();
 }

@@ -24,7 +24,7 @@ bool CommandsNewCountry(const tAction& choice) {
 
 // A choice that creates no country says nothing about the later choices,
 // so it is passed over rather than ending the search.
-tFound OperatesOnNewCountry(const tEvent& event, const RuleContext&, std::string&) {
+tFound OperatesOnNewCountry(const tEvent& event, const tRuleContext&, std::string&) {
   return FoundAt(FindChoice(event, CommandsNewCountry));
 }
 

@@ -6,7 +6,7 @@
 namespace {
 
 template <uint16_t Bit>
-tFound Repeated(const tEvent& event, const RuleContext&, std::string&) {
+tFound Repeated(const tEvent& event, const tRuleContext&, std::string&) {
   return (event.RepeatFlags & Bit) != 0 ? tFound(event.RepeatAt(Bit)) : tFound();
 }
 

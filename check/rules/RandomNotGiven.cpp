@@ -3,7 +3,7 @@
 
 namespace {
 
-tFound RandomNotGiven(const tEvent& event, const RuleContext&, std::string&) {
+tFound RandomNotGiven(const tEvent& event, const tRuleContext&, std::string&) {
   return event.Random == 0 ? tFound(&event) : tFound();
 }
 

@@ -8,7 +8,7 @@ bool IsNotOverOr(const tTrigger& node) {
          node.Conditions.ItemAt(0)->Kind == TriggerKind::Or;
 }
 
-tFound RedundantOrUnderNot(const tEvent& event, const RuleContext&, std::string&) {
+tFound RedundantOrUnderNot(const tEvent& event, const tRuleContext&, std::string&) {
   return FoundAt(FindNode(event, IsNotOverOr));
 }
 

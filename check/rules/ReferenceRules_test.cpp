@@ -13,7 +13,7 @@ namespace {
 class ReferenceRulesTest : public ::testing::Test {
  protected:
   void Expect(const tSection& section, const std::vector<RuleCase>& cases) {
-    RuleContext context;
+    tRuleContext context;
     context.KnownTags = &knownTags_;
     context.TextKeys = textKeys_.get();
     ExpectRuleCases(section, cases, context);

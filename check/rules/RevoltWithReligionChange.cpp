@@ -9,7 +9,7 @@ bool Holds(const tAction& choice, CommandKind kind) {
   return false;
 }
 
-tFound RevoltWithReligionChange(const tEvent& event, const RuleContext&, std::string&) {
+tFound RevoltWithReligionChange(const tEvent& event, const tRuleContext&, std::string&) {
   return FoundAt(FindChoice(event, [](const tAction& choice) {
     return Holds(choice, CommandKind::Religion) && Holds(choice, CommandKind::ReligiousRevolt);
   }));

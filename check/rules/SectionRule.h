@@ -25,7 +25,7 @@
 
 // Everything a rule may consult besides the event itself. The caller owns
 // what it points at, for as long as the rules run.
-struct RuleContext {
+struct tRuleContext {
   const tKnownIds* KnownIds = nullptr;
   const tTagSet* KnownTags = nullptr;
   const tStrings* TextKeys = nullptr;
@@ -55,7 +55,7 @@ int32_t LineOf(const tFound& found);
 // choice's text (see their Line), or the spot; no place for none.
 tTextRange RangeOf(const tFound& found);
 
-using SectionRule = tFound (*)(const tEvent& event, const RuleContext& context,
+using SectionRule = tFound (*)(const tEvent& event, const tRuleContext& context,
                                std::string& detail);
 
 struct tSection {

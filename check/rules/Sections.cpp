@@ -16,7 +16,7 @@ std::span<const tSection* const> Sections() {
   return kTable;
 }
 
-void ReportSections(const tEventCollection& events, const RuleContext& context,
+void ReportSections(const tEventCollection& events, const tRuleContext& context,
                     tFindings& findings) {
   // All sections in one pass over the events: the rules read an event while
   // it is in the cache, where a pass per section would read the whole set

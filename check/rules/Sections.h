@@ -22,5 +22,5 @@ std::span<const tSection* const> Sections();
 
 // Asks every section's rule about every event; tells findings each hit, the
 // events in ascending order of id, then that the sections are done.
-void ReportSections(const tEventCollection& events, const RuleContext& context,
+void ReportSections(const tEventCollection& events, const tRuleContext& context,
                     tFindings& findings);

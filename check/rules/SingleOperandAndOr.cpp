@@ -8,7 +8,7 @@ bool HasSingleOperand(const tTrigger& node) {
   return andOr && node.Conditions.Count() < 2;
 }
 
-tFound SingleOperandAndOr(const tEvent& event, const RuleContext&, std::string&) {
+tFound SingleOperandAndOr(const tEvent& event, const tRuleContext&, std::string&) {
   return FoundAt(FindNode(event, HasSingleOperand));
 }
 

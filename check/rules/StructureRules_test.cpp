@@ -14,7 +14,7 @@ using namespace sections;
 namespace {
 
 void Expect(const tSection& section, const std::vector<RuleCase>& cases) {
-  ExpectRuleCases(section, cases, RuleContext{});
+  ExpectRuleCases(section, cases, tRuleContext{});
 }
 
 std::string WithTrigger(std::string_view conditions) {
@@ -52,7 +52,7 @@ TEST(StructureRulesTest, EachRepeatedParameterSectionAsksAboutItsParameterOnly) 
     const tEvent& event = EventWithId(*events, 1);
     for (const tSection* section : repeated) {
       std::string detail;
-      const tFound found = section->Rule(event, RuleContext{}, detail);
+      const tFound found = section->Rule(event, tRuleContext{}, detail);
       EXPECT_EQ(IsHit(found), c.Hits.count(section) > 0) << c.What << ", " << section->Text.Name;
       // A hit points at the key that gives the parameter again: the
       // second of its lines in the body, which starts on line 3.

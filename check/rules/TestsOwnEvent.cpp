@@ -3,7 +3,7 @@
 
 namespace {
 
-tFound TestsOwnEvent(const tEvent& event, const RuleContext&, std::string&) {
+tFound TestsOwnEvent(const tEvent& event, const tRuleContext&, std::string&) {
   return FoundAt(FindNode(event, [&](const tTrigger& node) {
     return node.Kind == TriggerKind::Event && node.Number == event.Id;
   }));

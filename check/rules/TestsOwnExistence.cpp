@@ -3,7 +3,7 @@
 
 namespace {
 
-tFound TestsOwnExistence(const tEvent& event, const RuleContext&, std::string&) {
+tFound TestsOwnExistence(const tEvent& event, const tRuleContext&, std::string&) {
   if (event.Country.empty()) return {};
   return FoundAt(FindNode(event, [&](const tTrigger& node) {
     return node.Kind == TriggerKind::Exists && node.Country == event.Country;

@@ -4,7 +4,7 @@
 
 namespace {
 
-tFound TestsUnknownEvent(const tEvent& event, const RuleContext& context, std::string& detail) {
+tFound TestsUnknownEvent(const tEvent& event, const tRuleContext& context, std::string& detail) {
   const tTrigger* first = nullptr;
   ForEachTriggerNode(event, [&](const tTrigger& node) {
     if (node.Kind != TriggerKind::Event || context.KnownIds->Contains(node.Number)) return;

@@ -27,7 +27,7 @@ tFound FirstMissing(const tEvent& event, const std::array<bool, 6>& present) {
   return &event;
 }
 
-tFound TextMissing(const tEvent& event, const RuleContext& context, std::string& detail) {
+tFound TextMissing(const tEvent& event, const tRuleContext& context, std::string& detail) {
   // The keys are looked up together, so that the table fetches their slots
   // at once.
   std::array<std::string_view, 6> keys;

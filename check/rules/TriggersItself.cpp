@@ -3,7 +3,7 @@
 
 namespace {
 
-tFound TriggersItself(const tEvent& event, const RuleContext&, std::string&) {
+tFound TriggersItself(const tEvent& event, const tRuleContext&, std::string&) {
   if (event.Country.empty()) return {};
   return FoundAt(FindCommand(event, [&](const tCommand& command) {
     bool namesAnEvent =

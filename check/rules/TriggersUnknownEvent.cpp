@@ -4,7 +4,7 @@
 
 namespace {
 
-tFound TriggersUnknownEvent(const tEvent& event, const RuleContext& context, std::string& detail) {
+tFound TriggersUnknownEvent(const tEvent& event, const tRuleContext& context, std::string& detail) {
   const tCommand* first = nullptr;
   ForEachCommand(event, [&](const tCommand& command) {
     if (command.Kind != CommandKind::Trigger || context.KnownIds->Contains(command.Number)) return;

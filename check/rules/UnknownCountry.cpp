@@ -11,7 +11,7 @@ bool IsTagPlaceholder(std::string_view tag) {
   return tag == "-1" || tag == "-3" || tag == "-6";
 }
 
-tFound UnknownCountry(const tEvent& event, const RuleContext& context, std::string& detail) {
+tFound UnknownCountry(const tEvent& event, const tRuleContext& context, std::string& detail) {
   tFound first;
   auto check = [&](std::string_view tag, auto element) {
     if (tag.empty() || IsTagPlaceholder(tag) || context.KnownTags->Contains(tag)) return;

@@ -52,8 +52,10 @@ std::string TextKeysNamed(const tEvent& event, std::string_view detail,
     if (!after.empty() && !after.starts_with(kSeparator)) continue;
     at = detail.size() - after.size();
     first = false;
+    // Named again: clang 14 does not let a lambda capture a structured binding.
+    const std::string_view named = key;
     auto known = std::find_if(keys.begin(), keys.end(),
-                              [&](const auto& entry) { return entry.first == key; });
+                              [&](const auto& entry) { return entry.first == named; });
     if (known == keys.end())
       keys.emplace_back(key, std::string(parameter));
     else

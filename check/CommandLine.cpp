@@ -198,9 +198,10 @@ class tParser {
       else
         Fail("invalid language " + Quoted(value) + " (choose " + Listed(kLanguages) + ")");
     } else if (name == "encoding") {
-      if (auto encoding = Pick(kEncodings, value))
+      if (auto encoding = Pick(kEncodings, value)) {
         options.Encoding = *encoding;
-      else
+        options.EncodingGiven = true;
+      } else
         Fail("invalid encoding " + Quoted(value) + " (choose " + Listed(kEncodings) + ")");
     } else if (name == "fail-on") {
       if (auto failOn = Pick(kFailOns, value))
@@ -278,6 +279,14 @@ class tParser {
 };
 
 }  // namespace
+
+std::optional<tScriptEncoding> ScriptEncodingNamed(std::string_view word) {
+  return Pick(kEncodings, word);
+}
+
+std::string ScriptEncodingNames() {
+  return Listed(kEncodings);
+}
 
 tCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   tCommandLine line = tParser(args).Parse();

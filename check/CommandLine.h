@@ -2,6 +2,7 @@
 // The command line: evcheck [OPTION]... [FOLDER].
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ struct tOptions {
   std::string Output;  // the file to write the format to; empty for standard output
   tLanguage Language = tLanguage::Ru;
   tScriptEncoding Encoding = tScriptEncoding::Cp1252;
+  bool EncodingGiven = false;       // by --encoding, which wins over the mod's evcheck.toml
   std::string Graph;                // the event graph's file, ".dot" or ".svg"; empty for none
   int64_t GraphMaxNodes = 1500;     // a larger graph is written as DOT, not drawn
   int GraphTimeout = 60;            // seconds that dot is given to draw the graph
@@ -55,6 +57,11 @@ struct tCommandLine {
 // The arguments after the program's name. Checks the form of every value,
 // not whether FOLDER exists.
 tCommandLine ParseCommandLine(std::span<const std::string_view> args);
+
+// The code page that --encoding names by word ("1252", "1251", "utf-8").
+std::optional<tScriptEncoding> ScriptEncodingNamed(std::string_view word);
+// Those words, as a list for messages: "1252, 1251 or utf-8".
+std::string ScriptEncodingNames();
 
 // The text of --help.
 std::string_view HelpText();

@@ -20,3 +20,8 @@ function(evcheck_host_header_package package header_folder config_folder)
 endfunction()
 
 evcheck_host_header_package(nlohmann_json /usr/include/nlohmann /usr/share/cmake/nlohmann_json)
+# Debian keeps toml++'s package files in the folder of the machine's architecture.
+file(GLOB toml_config_folders /usr/lib/*/cmake/tomlplusplus)
+foreach(folder ${toml_config_folders})
+  evcheck_host_header_package(tomlplusplus /usr/include/toml++ ${folder})
+endforeach()

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "check/EventEdges.h"
 #include "check/Reachability.h"
 #include "library/Cp866.h"
-#include "model/TriggerWalk.h"
 #include "script/ScriptValues.h"
 
 namespace {
@@ -64,15 +64,6 @@ std::string NodeId(int32_t id) {
   return Quoted(name);
 }
 
-// What names an event: a "trigger" or a "sleepevent" command, an "event"
-// condition.
-enum class tEdgeKind : uint8_t { Trigger, Sleep, Test };
-
-struct tEdge {
-  int32_t From, To;
-  tEdgeKind Kind;
-};
-
 // How each kind is drawn; the legend below says so.
 std::string_view StyleOf(tEdgeKind kind) {
   switch (kind) {
@@ -96,7 +87,9 @@ constexpr std::string_view kLegend =
     "<tr><td align=\"left\">- - &#9654; tests (event condition)</td></tr>"
     "<tr><td align=\"left\"><font color=\"red\">red</font>: cannot happen</td></tr>"
     "<tr><td align=\"left\">double border: starts by itself (date or random)</td></tr>"
-    "<tr><td align=\"left\"><font color=\"grey\">grey, dashed</font>: named, not defined</td></tr>";
+    "<tr><td align=\"left\"><font color=\"grey\">grey, dashed</font>: named, not defined</td></tr>"
+    "<tr><td align=\"left\"><font color=\"darkorange\">orange, filled</font>: defined, rejected"
+    " for an error (the reason as tooltip)</td></tr>";
 constexpr std::string_view kLegendOfFocus =
     "<tr><td align=\"left\">thick border: an event of --graph-focus</td></tr>";
 constexpr std::string_view kLegendEnd =
@@ -117,15 +110,18 @@ std::string TableKey(std::string_view key) {
 // The nodes and edges of the events, and which parts of them to write.
 class tGraphWriter {
  public:
-  tGraphWriter(const tEventCollection& events, const tTextRendering& rendering,
-               const tNameTexts& names)
-      : events_(events), rendering_(rendering), names_(names) {
+  tGraphWriter(const tEventCollection& events, std::span<const tSetAsideEvent> setAside,
+               const tTextRendering& rendering, const tNameTexts& names)
+      : events_(events),
+        setAside_(setAside),
+        rendering_(rendering),
+        names_(names),
+        edges_(EventEdgesOf(events)) {
     for (const tEvent& event : events) defined_.insert(event.Id);
     tReachability summary = Reachability(events);
     for (const auto* group : {&summary.Untriggered, &summary.TriggeredOnly})
       for (const tEvent* event : *group) impossible_.insert(event->Id);
-    for (const tEvent& event : events) Edges(event);
-    for (const tEdge& edge : edges_)
+    for (const tEventEdge& edge : edges_)
       if (!defined_.contains(edge.To)) undefined_.insert(edge.To);
   }
 
@@ -150,7 +146,7 @@ class tGraphWriter {
   // Each node's neighbours, whichever way their edges point.
   tNeighbours Neighbours() const {
     tNeighbours neighbours;
-    for (const tEdge& edge : edges_) {
+    for (const tEventEdge& edge : edges_) {
       neighbours[edge.From].push_back(edge.To);
       neighbours[edge.To].push_back(edge.From);
     }
@@ -216,19 +212,32 @@ class tGraphWriter {
         Node(event);
         ++nodes;
       }
-    for (const tEdge& edge : edges_)
+    for (const tEventEdge& edge : edges_)
       if (in(edge.From) && in(edge.To))
         out_ += "  " + NodeId(edge.From) + " -> " + NodeId(edge.To) +
                 std::string(StyleOf(edge.Kind)) + ";\n";
     for (int32_t id : undefined_)
       if (in(id)) {
-        out_ += "  " + NodeId(id) + " [label=" + Quoted(std::to_string(id)) +
-                ", style=dashed, color=grey, fontcolor=grey, tooltip=\"not defined\"" +
-                (focus_.contains(id) ? ", penwidth=3];\n" : "];\n");
+        NotInTheSet(id);
         ++nodes;
       }
     out_ += "}\n";
     return {std::move(out_), nodes};
+  }
+
+  // A named id that is no event of the set: rejected, when a file defines
+  // it, else not defined.
+  void NotInTheSet(int32_t id) {
+    out_ += "  " + NodeId(id) + " [label=" + Quoted(std::to_string(id));
+    if (const tSetAsideEvent* rejected = FindSetAside(setAside_, id); rejected != nullptr) {
+      const std::string why = FileShown(rejected->File) + ":" + std::to_string(rejected->Key.Line) +
+                              ": " + WhyRejected(*rejected, rendering_);
+      out_ += ", style=filled, color=darkorange, fillcolor=\"#ffe0b2\", tooltip=" +
+              Quoted(FirstCharacters(why, kLabelCharacters));
+    } else {
+      out_ += ", style=dashed, color=grey, fontcolor=grey, tooltip=\"not defined\"";
+    }
+    out_ += focus_.contains(id) ? ", penwidth=3];\n" : "];\n";
   }
 
   void Node(const tEvent& event) {
@@ -276,35 +285,21 @@ class tGraphWriter {
     return "Events/" + (utf8 ? name : rendering_.Script(name));
   }
 
-  void Edges(const tEvent& event) {
-    for (const tAction* action : event.Actions())
-      if (action != nullptr)
-        for (const tCommand& command : action->Commands) {
-          if (command.Kind == CommandKind::Trigger)
-            edges_.push_back({event.Id, command.Number, tEdgeKind::Trigger});
-          else if (command.Kind == CommandKind::SleepEvent)
-            edges_.push_back({event.Id, command.Number, tEdgeKind::Sleep});
-        }
-    FindTriggerNode(event.Trigger.get(), [&](const tTrigger& node) {
-      if (node.Kind == TriggerKind::Event)
-        edges_.push_back({event.Id, node.Number, tEdgeKind::Test});
-      return false;
-    });
-  }
-
   const tEventCollection& events_;
+  std::span<const tSetAsideEvent> setAside_;
   const tTextRendering& rendering_;
   const tNameTexts& names_;
   std::set<int32_t> defined_, impossible_, undefined_, focus_;
-  std::vector<tEdge> edges_;
+  std::vector<tEventEdge> edges_;
   std::string out_;
 };
 
 }  // namespace
 
-tEventGraphs EventGraphsOf(const tEventCollection& events, const tTextRendering& rendering,
-                           const tNameTexts& names, const tGraphSelection& selection) {
-  tGraphWriter writer(events, rendering, names);
+tEventGraphs EventGraphsOf(const tEventCollection& events, std::span<const tSetAsideEvent> setAside,
+                           const tTextRendering& rendering, const tNameTexts& names,
+                           const tGraphSelection& selection) {
+  tGraphWriter writer(events, setAside, rendering, names);
   tEventGraphs result{writer.Graphs(selection), {}};
   for (int32_t id : selection.Focus)
     if (!writer.IsNode(id)) result.UnknownFocus.push_back(id);

@@ -4,17 +4,19 @@
 // largest connected parts.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "check/EventSet.h"
+#include "check/SetAside.h"
 #include "check/TextRendering.h"
 
 struct tEventGraph {
   std::string Dot;    // the graph in Graphviz's DOT language, UTF-8
-  int64_t Nodes = 0;  // the events and the named ids that are not defined
+  int64_t Nodes = 0;  // the events and the named ids that are not in the set
 };
 
 // Which part of the graph to write. With neither focus nor components, the
@@ -39,14 +41,17 @@ using tNameTexts = std::unordered_map<std::string, std::string>;
 // for every command or condition that names an event, each kind in a style
 // of its own; events that cannot happen in red, those that start by
 // themselves (dated or random) with a double border, ids that are named but
-// not defined as grey dashed nodes; a legend that says so. Whatever the mod
+// not defined as grey dashed nodes, ids that a file defines but whose event
+// was set aside (rejected for an error) as orange filled nodes with the
+// place and the reason as tooltip; a legend that says so. Whatever the mod
 // holds, dot reads it as written and draws well-formed SVG from it.
 struct tEventGraphs {
   std::vector<tEventGraph> Graphs;
   std::vector<int32_t> UnknownFocus;  // ids of the focus that are no node of the graph
 };
-tEventGraphs EventGraphsOf(const tEventCollection& events, const tTextRendering& rendering,
-                           const tNameTexts& names, const tGraphSelection& selection);
+tEventGraphs EventGraphsOf(const tEventCollection& events, std::span<const tSetAsideEvent> setAside,
+                           const tTextRendering& rendering, const tNameTexts& names,
+                           const tGraphSelection& selection);
 
 // The name keys of the events, unquoted and lower-cased as tNameTexts holds them.
 std::vector<std::string> NameKeysOf(const tEventCollection& events);

@@ -235,11 +235,7 @@ bool tFindingStream::WriteReferenceHit(const tSection& section, const tMessage& 
 tFinding::tRelated tFindingStream::SetAsidePlace(const tSetAsideEvent& event) const {
   tFinding::tRelated related{.File = PathOf(event.File), .Range = event.Key.Range(), .Message = {}};
   if (!related.Range.HasColumns()) related.Range.Line = event.Key.Line;
-  try {
-    std::rethrow_exception(event.Error);
-  } catch (const ESException& error) {
-    related.Message = rendering_.ErrorMessage(error);
-  }
+  related.Message = WhyRejected(event, rendering_);
   return related;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "check/ErrorLines.h"
@@ -83,15 +84,16 @@ int RunDocument(const tModSource& source, const tOptions& options, const tTextRe
 // The graphs of the events, with the name texts text.csv gives them. The
 // table was read whole by the run: should it fail now, the names show
 // their keys.
-tEventGraphs GraphsOf(const tEventCollection& events, const tModSource& source,
-                      const tOptions& options, const tTextRendering& rendering) {
+tEventGraphs GraphsOf(const tEventCollection& events, std::span<const tSetAsideEvent> setAside,
+                      const tModSource& source, const tOptions& options,
+                      const tTextRendering& rendering) {
   tNameTexts names;
   try {
     names = TextsOfKeys(source, NameKeysOf(events));
   } catch (const ESException&) {
     // The keys stand for the names.
   }
-  return EventGraphsOf(events, rendering, names,
+  return EventGraphsOf(events, setAside, rendering, names,
                        {options.GraphFocus, options.GraphDepth, options.GraphComponents});
 }
 
@@ -124,8 +126,9 @@ int RunFormat(const tOptions& options, tConsole& console, const ESException* end
   tRunOptions run;
   if (options.KeepGoing) run.FilePolicy = tFilePolicy::KeepGoing;
   if (!options.Graph.empty())
-    run.AfterSections = [&](const tEventCollection& events) {
-      graphs = GraphsOf(events, source, options, rendering);
+    run.AfterSections = [&](const tEventCollection& events,
+                            std::span<const tSetAsideEvent> setAside) {
+      graphs = GraphsOf(events, setAside, source, options, rendering);
       graphMade = true;
     };
   bool report = options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text;

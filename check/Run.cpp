@@ -34,7 +34,7 @@ bool MainProcedure(const tModSource& source, tFindings& findings, const tRunOpti
   context.KnownTags = &knownTags;
   context.TextKeys = reference.TextKeys();
   ReportSections(*events, context, findings);
-  if (options.AfterSections) options.AfterSections(*events);
+  if (options.AfterSections) options.AfterSections(*events, loaded.SetAside);
   if (options.Files) TakeBackEvents(*options.Files, *events);
   return loaded.FaultyFiles > 0;
 }

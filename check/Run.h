@@ -5,14 +5,18 @@
 // findings belong to the caller.
 
 #include <functional>
+#include <span>
 
 #include "check/EventSet.h"
 #include "check/Findings.h"
 #include "check/LoadEvents.h"
 #include "reference/ModSource.h"
 
-// What else a run does with its event set once the sections are done.
-using tEventSetUse = std::function<void(const tEventCollection& events)>;
+// What else a run does with its event set once the sections are done; with
+// it, the events that files define but that were set aside (see
+// tLoadedEvents::SetAside). Both are the run's, lent for the call.
+using tEventSetUse =
+    std::function<void(const tEventCollection& events, std::span<const tSetAsideEvent> setAside)>;
 
 struct tRunOptions {
   tFilePolicy FilePolicy = tFilePolicy::EndRun;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "check/TextRendering.h"
 #include "library/TextRange.h"
 
 struct tSetAsideEvent {
@@ -19,3 +20,7 @@ struct tSetAsideEvent {
 
 // The one of id in events (ascending by id, ids distinct), or nullptr.
 const tSetAsideEvent* FindSetAside(std::span<const tSetAsideEvent> events, int32_t id);
+
+// Why event was rejected, as rendering words an error: its message without
+// the position.
+std::string WhyRejected(const tSetAsideEvent& event, const tTextRendering& rendering);

@@ -129,6 +129,49 @@ TEST_F(GraphParts, TheFocusDrawsTheNeighbourhoodEitherWay) {
   EXPECT_EQ(Nodes(ReadBytes(out() / "g.dot")), std::set<int>{14});
 }
 
+// An event that a file defines but that was rejected for an error is drawn
+// as rejected, with its place and the reason, and not as an id that no file
+// defines; an id whose first event was rejected but whose second stayed is
+// an event as any other.
+TEST(GraphRejected, ARejectedEventIsToldApartFromAMissingOne) {
+  TempDir dir;
+  WriteBytes(dir.Path() / "country.csv", "SWE;\r\n");
+  WriteBytes(dir.Path() / "text.csv", "SWE;Sweden;\r\n");
+  WriteBytes(
+      dir.Path() / "Events" / "a.txt",
+      Event(1, Action(Command("trigger", 2) + Command("trigger", 3) + Command("sleepevent", 5))) +
+          Event(2, Action(Command("bogus", 1))) + Event(5, Action(Command("bogus", 1))) +
+          Event(5, ""));
+  struct Case {
+    std::vector<std::string> options;
+    std::string rejected;  // the line of node 2, from its style on
+  } cases[] = {
+      {{"--lang=en"},
+       "style=filled, color=darkorange, fillcolor=\"#ffe0b2\", tooltip=\"Events/a.txt:9: "
+       "\\\"bogus\\\" is not a command type.\"];"},
+      {{"--lang=ru", "--graph-focus=2", "--graph-depth=0"},
+       "style=filled, color=darkorange, fillcolor=\"#ffe0b2\", tooltip=\"Events/a.txt:9: "
+       "Некорректная команда - \\\"bogus\\\". Файл \\\"Events\\\\a.txt\\\", строка 12.\", "
+       "penwidth=3];"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-f", "gcc", "--graph=g.dot"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    RunResult run = RunProgramWith(dir.Path(), args);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    const std::string dot = ReadBytes(dir.Path() / "g.dot");
+    EXPECT_NE(dot.find("  \"e2\" [label=\"2\", " + c.rejected + "\n"), std::string::npos)
+        << c.rejected << "\n"
+        << dot;
+    EXPECT_NE(dot.find("orange, filled</font>: defined, rejected for an error"), std::string::npos);
+    if (c.options.size() > 1) continue;
+    EXPECT_EQ(Nodes(dot), (std::set<int>{1, 2, 3, 5}));
+    EXPECT_EQ(Nodes(dot, "darkorange"), std::set<int>{2});
+    EXPECT_EQ(Nodes(dot, "not defined"), std::set<int>{3});
+    EXPECT_NE(dot.find("  \"e5\" [label=\"5\", tooltip=\"Events/a.txt:21\""), std::string::npos);
+  }
+}
+
 TEST_F(GraphParts, ComponentsAreWrittenLargestFirstWithoutLoneEvents) {
   RunResult run = Run({"--graph=out/g.dot", "--graph-components"});
   EXPECT_EQ(run.ExitCode, 0) << run.Errors;

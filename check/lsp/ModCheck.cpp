@@ -1,5 +1,6 @@
 #include "check/lsp/ModCheck.h"
 
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -58,7 +59,8 @@ using tTriggerPlaces = std::map<int32_t, std::vector<tFinding>>;
 
 tEventSetUse GatherTriggerPlaces(const tRecordedFindings& findings, const std::string& folder,
                                  tTriggerPlaces& places) {
-  return [&findings, &places, folder](const tEventCollection& events) {
+  return [&findings, &places, folder](const tEventCollection& events,
+                                      std::span<const tSetAsideEvent>) {
     for (const tFinding& finding : findings.Findings())
       if (finding.Event && finding.Rule == RuleOf(check_messages::kTriggeredOnlyByImpossible))
         places[*finding.Event];
@@ -259,8 +261,8 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
   tTriggerPlaces firstTriggers;
   std::optional<tEventPlaces> firstPlaces;
   options.AfterSections = [&, triggers = GatherTriggerPlaces(first, disk_.Folder(), firstTriggers)](
-                              const auto& events) {
-    triggers(events);
+                              const auto& events, auto setAside) {
+    triggers(events, setAside);
     if (places) firstPlaces = EventPlacesOf(events, disk_.Folder());
   };
   RunChecker(currentMod, first, options);
@@ -298,9 +300,10 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
     const tOverlaySource goodMod(disk_, good);
     tRecordedFindings second(rendering);
     tTriggerPlaces secondTriggers;
-    options.AfterSections = [&, triggers = GatherTriggerPlaces(
-                                    second, disk_.Folder(), secondTriggers)](const auto& events) {
-      triggers(events);
+    options.AfterSections = [&, triggers =
+                                    GatherTriggerPlaces(second, disk_.Folder(), secondTriggers)](
+                                const auto& events, auto setAside) {
+      triggers(events, setAside);
       if (places) places_ = EventPlacesOf(events, disk_.Folder());
     };
     RunChecker(goodMod, second, options);

@@ -51,6 +51,7 @@ const WORDS = {
     rejected: 'rejected for an error',
     undefined: 'named, not defined',
     notDefined: 'not defined',
+    chosen: 'the event asked for',
     more: 'more than %d events: the nearest shown',
   },
   ru: {
@@ -61,6 +62,7 @@ const WORDS = {
     rejected: 'отброшено из-за ошибки',
     undefined: 'упомянуто, не определено',
     notDefined: 'не определено',
+    chosen: 'выбранное событие',
     more: 'больше %d событий: показаны ближайшие',
   },
 };
@@ -592,6 +594,17 @@ function drawLegend(parent, top, words, truncated) {
     element(legend, 'rect', box);
     line(words[status]);
   }
+  const chosen = NODE_STYLES.event;
+  element(legend, 'rect', {
+    x: MARGIN,
+    y: y - 6,
+    width: 40,
+    height: 12,
+    fill: chosen.fill,
+    stroke: chosen.stroke,
+    'stroke-width': 3,
+  });
+  line(words.chosen);
   return y;
 }
 

@@ -14,11 +14,10 @@ struct tChoice {
   Value Meaning;
 };
 
-constexpr tChoice<tOutputFormat> kFormats[] = {{"report"sv, tOutputFormat::Report},
-                                               {"text"sv, tOutputFormat::Text},
-                                               {"gcc"sv, tOutputFormat::Gcc},
-                                               {"json"sv, tOutputFormat::Json},
-                                               {"sarif"sv, tOutputFormat::Sarif}};
+constexpr tChoice<tOutputFormat> kFormats[] = {
+    {"report"sv, tOutputFormat::Report}, {"text"sv, tOutputFormat::Text},
+    {"gcc"sv, tOutputFormat::Gcc},       {"json"sv, tOutputFormat::Json},
+    {"sarif"sv, tOutputFormat::Sarif},   {"html"sv, tOutputFormat::Html}};
 constexpr tChoice<tLanguage> kLanguages[] = {{"ru"sv, tLanguage::Ru}, {"en"sv, tLanguage::En}};
 constexpr tChoice<tScriptEncoding> kEncodings[] = {{"1252"sv, tScriptEncoding::Cp1252},
                                                    {"1251"sv, tScriptEncoding::Cp1251},
@@ -294,7 +293,7 @@ tCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   // The report shows a run as the console run always was: a faulty file ends it.
   if (line.Problem.empty() && line.Options.KeepGoing &&
       (format == tOutputFormat::Report || format == tOutputFormat::Text))
-    line.Problem = "option '--keep-going' needs a machine format (gcc, json or sarif)";
+    line.Problem = "option '--keep-going' needs a machine format (gcc, json, sarif or html)";
   // The server writes nothing but its protocol.
   if (line.Problem.empty() && line.Options.Lsp &&
       (format != tOutputFormat::Report || !line.Options.Output.empty() ||
@@ -304,7 +303,7 @@ tCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   if (line.Problem.empty() && format == tOutputFormat::Report &&
       (!line.Options.Select.empty() || !line.Options.Ignore.empty()))
     line.Problem =
-        "options '--select' and '--ignore' need --format text, gcc, json or sarif "
+        "options '--select' and '--ignore' need --format text, gcc, json, sarif or html "
         "(the report lists every finding)";
   const tOptions& options = line.Options;
   const bool part = !options.GraphFocus.empty() || options.GraphComponents > 0;
@@ -327,14 +326,18 @@ FOLDER; its run log, evcheck.log, is kept there.
                            gcc     one finding a line: FILE:LINE: error|warning: MESSAGE [ID]
                            json    one JSON document (see docs/evcheck.schema.json)
                            sarif   SARIF 2.1.0, for code scanning
+                           html    one page to open in a browser (with -o
+                                   report.html): summary, charts, a table that
+                                   sorts and filters, source lines, rule help
+                                   and the neighbourhood of an event
   -o, --output=FILE      write to FILE instead of standard output ("-" for it);
                            a file is replaced only once the whole document is
                            written, links followed; a device or pipe is written
                            in place; an input of the run or its log is refused
-      --lang=LANG        ru (default) or en: the language of text, gcc, json
-                           and sarif; the report is always Russian
+      --lang=LANG        ru (default) or en: the language of text, gcc, json,
+                           sarif and html; the report is always Russian
       --encoding=CODE    1252 (default), 1251 or utf-8: how script text quoted
-                           in text, gcc, json and sarif is decoded
+                           in text, gcc, json, sarif and html is decoded
       --graph=FILE       also write the event graph: FILE.dot (Graphviz), or
                            FILE.svg (drawn by Graphviz's dot, which must be in
                            an absolute folder of the PATH)
@@ -352,11 +355,12 @@ FOLDER; its run log, evcheck.log, is kept there.
       --graph-timeout=SECONDS
                          give dot that many seconds to draw (default 60);
                            then the graph is written as FILE.dot instead
-      --keep-going       with gcc, json or sarif: an event file that cannot be
-                           read is a finding and skipped, one with a syntax error
-                           keeps the events before the error; the run goes on
+      --keep-going       with gcc, json, sarif or html: an event file that
+                           cannot be read is a finding and skipped, one with a
+                           syntax error keeps the events before the error; the
+                           run goes on
       --select=IDS       report only the findings of these rules (ids or names,
-                           comma-separated; text, gcc, json and sarif)
+                           comma-separated; text, gcc, json, sarif and html)
       --ignore=IDS       report none of the findings of these rules (as above)
       --fail-on=SEVERITY error, warning or never (default): a complete run that
                            reports a finding that grave or graver exits 3

@@ -14,7 +14,7 @@
 // The parts drawn by --graph-components without a count.
 inline constexpr int kDefaultGraphComponents = 20;
 
-enum class tOutputFormat { Report, Text, Gcc, Json, Sarif };
+enum class tOutputFormat { Report, Text, Gcc, Json, Sarif, Html };
 // Colour for text and gcc on standard output: Auto when it is a terminal
 // that shows it and NO_COLOR is not set.
 enum class tColourMode { Auto, Always, Never };
@@ -38,7 +38,7 @@ struct tOptions {
   bool KeepGoing = false;
   // Serve an editor over the Language Server Protocol instead of one run.
   bool Lsp = false;
-  // The rules reported by text, gcc, json and sarif (ids or names, each
+  // The rules reported by text, gcc, json, sarif and html (ids or names, each
   // naming a rule): those of Select, all when it is empty, less Ignore.
   std::vector<std::string> Select, Ignore;
   tFailOn FailOn = tFailOn::Never;

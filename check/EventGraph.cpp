@@ -254,14 +254,8 @@ class tGraphWriter {
     out_ += "];\n";
   }
 
-  // The text that text.csv gives the event's name, decoded and without
-  // quotes; the key itself, without its quotes, when the table has none.
   std::string NameText(const tEvent& event) const {
-    const std::string_view key = event.Name.View();
-    if (key.empty()) return {};
-    const auto text = names_.find(TableKey(key));
-    const std::string_view shown = text != names_.end() ? Unquoted(text->second) : Unquoted(key);
-    return rendering_.Script(shown);
+    return EventNameText(event, names_, rendering_);
   }
 
   // The name line of a label, cut so that the label with its id line
@@ -304,6 +298,15 @@ tEventGraphs EventGraphsOf(const tEventCollection& events, std::span<const tSetA
   for (int32_t id : selection.Focus)
     if (!writer.IsNode(id)) result.UnknownFocus.push_back(id);
   return result;
+}
+
+std::string EventNameText(const tEvent& event, const tNameTexts& names,
+                          const tTextRendering& rendering) {
+  const std::string_view key = event.Name.View();
+  if (key.empty()) return {};
+  const auto text = names.find(TableKey(key));
+  const std::string_view shown = text != names.end() ? Unquoted(text->second) : Unquoted(key);
+  return rendering.Script(shown);
 }
 
 std::vector<std::string> NameKeysOf(const tEventCollection& events) {

@@ -53,5 +53,11 @@ tEventGraphs EventGraphsOf(const tEventCollection& events, std::span<const tSetA
                            const tTextRendering& rendering, const tNameTexts& names,
                            const tGraphSelection& selection);
 
+// The text that text.csv gives the event's name, decoded and without quotes;
+// the key itself, without its quotes, when the table has none; empty for an
+// event without a name.
+std::string EventNameText(const tEvent& event, const tNameTexts& names,
+                          const tTextRendering& rendering);
+
 // The name keys of the events, unquoted and lower-cased as tNameTexts holds them.
 std::vector<std::string> NameKeysOf(const tEventCollection& events);

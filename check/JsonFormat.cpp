@@ -1,3 +1,4 @@
+#include "check/JsonCounts.h"
 #include "check/JsonStream.h"
 #include "check/MachineFormats.h"
 
@@ -52,21 +53,7 @@ class tJsonWriter : public tFindingWriter {
 
   void End(const tCounts& counts, bool completed) override {
     json_.End();
-    tJson countsObject = {{"tags", counts.Tags},
-                          {"textKeys", counts.TextKeys},
-                          {"events", counts.Events},
-                          {"eventErrors", counts.EventErrors},
-                          {"canHappen", counts.CanHappen}};
-    if (keptGoing_) {
-      countsObject["filesSkipped"] = counts.FilesSkipped;
-      countsObject["filesCutShort"] = counts.FilesCutShort;
-    }
-    countsObject["filesRead"] = counts.FilesRead;
-    countsObject["filesNotRead"] = counts.NotRead.size();
-    tJson notRead = tJson::array();
-    for (const std::string& path : counts.NotRead) notRead.push_back(rendering_.Script(path));
-    countsObject["notRead"] = std::move(notRead);
-    json_.Key("counts").Value(countsObject);
+    json_.Key("counts").Value(CountsJson(counts, keptGoing_, rendering_));
     json_.Key("completed").Value(completed);
     json_.End();
   }

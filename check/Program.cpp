@@ -15,6 +15,7 @@
 #include "check/RulePolicy.h"
 #include "check/Run.h"
 #include "check/TextReport.h"
+#include "check/html/HtmlFormat.h"
 #include "library/Errors.h"
 #include "library/Platform.h"
 #include "reference/CfgParse.h"
@@ -49,11 +50,27 @@ int RunReport(const tModSource& source, const tOptions& options, const tTextRend
   return tally.ExitCode(RunChecker(source, findings, run), options.FailOn);
 }
 
+// The name texts text.csv gives the events. The table was read whole by the
+// run: should it fail now, the names show their keys.
+tNameTexts NameTextsOf(const tEventCollection& events, const tModSource& source) {
+  tNameTexts names;
+  try {
+    names = TextsOfKeys(source, NameKeysOf(events));
+  } catch (const ESException&) {
+    // The keys stand for the names.
+  }
+  return names;
+}
+
+tRunFacts FactsOf(const tOptions& options, const tTextRendering& rendering) {
+  return {kVersion, DecodeScriptText(rendering.ModFolder(), tScriptEncoding::Utf8),
+          options.KeepGoing};
+}
+
 std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
                                                const tTextRendering& rendering, tConsole& console,
                                                bool colour) {
-  const tRunFacts facts{kVersion, DecodeScriptText(rendering.ModFolder(), tScriptEncoding::Utf8),
-                        options.KeepGoing};
+  const tRunFacts facts = FactsOf(options, rendering);
   switch (options.Format) {
     case tOutputFormat::Gcc:
       return GccWriter(console, rendering, colour);
@@ -68,9 +85,22 @@ std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
 // that an error ended before it began (endedBefore) reads nothing: that
 // error is its last finding.
 int RunDocument(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
-                tConsole& console, const tRunOptions& run, const ESException* endedBefore,
-                bool colour) {
-  std::unique_ptr<tFindingWriter> document = DocumentWriter(options, rendering, console, colour);
+                tConsole& console, tRunOptions run, const ESException* endedBefore, bool colour) {
+  std::unique_ptr<tFindingWriter> document;
+  if (options.Format == tOutputFormat::Html) {
+    auto page =
+        std::make_unique<tHtmlWriter>(console, FactsOf(options, rendering), rendering, source);
+    // The page shows the events too, which live only until the sections are done.
+    run.AfterSections = [&source, use = std::move(run.AfterSections), writer = page.get()](
+                            const tEventCollection& events,
+                            std::span<const tSetAsideEvent> setAside) {
+      if (use) use(events, setAside);
+      writer->Events(events, NameTextsOf(events, source));
+    };
+    document = std::move(page);
+  } else {
+    document = DocumentWriter(options, rendering, console, colour);
+  }
   const tRuleChoice choice(options.Select, options.Ignore);
   tSeverityTally tally;
   tPolicyWriter policy(choice, *document, tally);
@@ -81,19 +111,11 @@ int RunDocument(const tModSource& source, const tOptions& options, const tTextRe
   return 1;
 }
 
-// The graphs of the events, with the name texts text.csv gives them. The
-// table was read whole by the run: should it fail now, the names show
-// their keys.
+// The graphs of the events, with the name texts text.csv gives them.
 tEventGraphs GraphsOf(const tEventCollection& events, std::span<const tSetAsideEvent> setAside,
                       const tModSource& source, const tOptions& options,
                       const tTextRendering& rendering) {
-  tNameTexts names;
-  try {
-    names = TextsOfKeys(source, NameKeysOf(events));
-  } catch (const ESException&) {
-    // The keys stand for the names.
-  }
-  return EventGraphsOf(events, setAside, rendering, names,
+  return EventGraphsOf(events, setAside, rendering, NameTextsOf(events, source),
                        {options.GraphFocus, options.GraphDepth, options.GraphComponents});
 }
 

@@ -29,6 +29,7 @@ class tTextRendering {
       : language_(language), encoding_(encoding), modFolder_(std::move(modFolder)) {}
 
   tLanguage Language() const { return language_; }
+  tScriptEncoding Encoding() const { return encoding_; }
   const std::string& ModFolder() const { return modFolder_; }
   // A text of the catalog without arguments.
   std::string Word(const tMessage& text) const;

@@ -108,7 +108,7 @@ TEST_F(RulePolicy, ReportStaysExactAndOnlyItsExitCodeFollowsFailOn) {
   EXPECT_EQ(failing.Output, report.Output);
   const RunResult refused = Run({"--select=EVC132"});
   EXPECT_EQ(refused.ExitCode, 2);
-  EXPECT_NE(refused.Errors.find("--format text, gcc, json or sarif"), std::string::npos);
+  EXPECT_NE(refused.Errors.find("--format text, gcc, json, sarif or html"), std::string::npos);
   EXPECT_TRUE(refused.Output.empty());
 }
 

@@ -5,9 +5,12 @@
 #include "check/lsp/FileUri.h"
 #include "library/Platform.h"
 
+std::string_view RulesUrlSetWhenBuilt() {
+  return EVCHECK_RULES_URL;
+}
+
 std::string RulesDocumentUrl() {
-  constexpr std::string_view kSetWhenBuilt = EVCHECK_RULES_URL;
-  if (!kSetWhenBuilt.empty()) return std::string(kSetWhenBuilt);
+  if (!RulesUrlSetWhenBuilt().empty()) return std::string(RulesUrlSetWhenBuilt());
 #ifdef _WIN32
   // The Windows package keeps docs/ beside the program.
   std::string program = platform::ModuleFileName();

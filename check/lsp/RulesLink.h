@@ -4,5 +4,8 @@
 // installed program as a file URI.
 
 #include <string>
+#include <string_view>
 
 std::string RulesDocumentUrl();
+// The URL set when building; empty when none was.
+std::string_view RulesUrlSetWhenBuilt();

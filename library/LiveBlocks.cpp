@@ -1,6 +1,7 @@
 #include "library/LiveBlocks.h"
 
 #include <cstdlib>
+#include <thread>
 
 #include "library/Platform.h"
 
@@ -27,7 +28,18 @@ tLiveBlocks::~tLiveBlocks() {
   if (reserved_ != nullptr) platform::ReleaseMemory(reserved_, kArenaSize + kSlabSize);
 }
 
+tLiveBlocks::tUse::tUse(tLiveBlocks& heap)
+    : heap_(heap), locked_(heap.shared_.load(std::memory_order_relaxed)) {
+  if (locked_)
+    while (heap_.busy_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+}
+
+tLiveBlocks::tUse::~tUse() {
+  if (locked_) heap_.busy_.clear(std::memory_order_release);
+}
+
 void* tLiveBlocks::Allocate(std::size_t size, std::size_t alignment) {
+  const tUse use(*this);
   if (size <= kLargestSmall && alignment <= kGranule)
     if (void* block = AllocateSmall(size)) return block;
   return AllocateLarge(size, alignment);
@@ -35,6 +47,7 @@ void* tLiveBlocks::Allocate(std::size_t size, std::size_t alignment) {
 
 void tLiveBlocks::Free(void* block) {
   if (block == nullptr) return;
+  const tUse use(*this);
   if (InArena(block))
     FreeSmall(block);
   else

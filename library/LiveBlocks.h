@@ -12,8 +12,11 @@
 // strictly, and every block once the range is used up or the system refuses
 // it, come from the system with a header that links them in a list.
 //
-// The program runs one thread, so nothing takes a lock.
+// The console run has one thread, and then nothing takes a lock; once a
+// heap is shared between threads (the language server reads its input on a
+// thread of its own), every allocation and every free takes one.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,6 +33,9 @@ class tLiveBlocks {
   void* Allocate(std::size_t size, std::size_t alignment);
   // Frees a block of this heap; nullptr is ignored.
   void Free(void* block);
+
+  // From now on more than one thread may allocate and free; for good.
+  void Share() { shared_.store(true); }
 
   int64_t BlockCount() const { return blockCount_; }
   int64_t ByteCount() const { return byteCount_; }
@@ -80,6 +86,19 @@ class tLiveBlocks {
   static std::size_t SizeOf(const Slab& slab, unsigned char mark) {
     return slab.SlotSize - (mark - 1u);
   }
+  // Holds the lock of a shared heap for its lifetime.
+  class tUse {
+   public:
+    explicit tUse(tLiveBlocks& heap);
+    ~tUse();
+    tUse(const tUse&) = delete;
+    tUse& operator=(const tUse&) = delete;
+
+   private:
+    tLiveBlocks& heap_;
+    bool locked_;
+  };
+
   bool InArena(const void* block) const;
   void* AllocateSmall(std::size_t size);
   void* Carve(std::size_t sizeClass);
@@ -104,6 +123,10 @@ class tLiveBlocks {
   Header* newest_ = nullptr;
   int64_t blockCount_ = 0;
   int64_t byteCount_ = 0;
+  // A spin lock: the other thread allocates seldom and briefly, and a lock
+  // of the system might allocate itself.
+  std::atomic<bool> shared_ = false;
+  std::atomic_flag busy_;
 };
 
 // The heap of the program's allocation functions; usable before any static

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -140,6 +142,42 @@ TEST(LiveBlocks, ARequestTooLargeGetsNoBlock) {
   tLiveBlocks heap;
   EXPECT_EQ(heap.Allocate(SIZE_MAX - 8, 16), nullptr);
   EXPECT_EQ(heap.Allocate(SIZE_MAX - 8, 4096), nullptr);
+  EXPECT_EQ(heap.BlockCount(), 0);
+  EXPECT_EQ(heap.ByteCount(), 0);
+}
+
+TEST(LiveBlocks, ASharedHeapServesThreadsAtOnce) {
+  tLiveBlocks heap;
+  heap.Share();
+  // Each thread fills its blocks with its own byte, of sizes small and
+  // large; a block handed out twice, or a free list torn by the other
+  // thread, shows as a block that lost its filling or a count that is off.
+  auto work = [&heap](unsigned char mark, bool& intact) {
+    intact = true;
+    std::vector<std::pair<void*, std::size_t>> blocks;
+    for (int round = 0; round < 3000; ++round) {
+      for (std::size_t size : {8, 24, 100, 1000, 5000}) {
+        void* block = heap.Allocate(size, 16);
+        std::memset(block, mark, size);
+        blocks.emplace_back(block, size);
+      }
+      for (std::size_t i = round % 2; i < blocks.size(); i += 2) {
+        auto* bytes = static_cast<unsigned char*>(blocks[i].first);
+        intact &= std::all_of(bytes, bytes + blocks[i].second,
+                              [mark](unsigned char b) { return b == mark; });
+        heap.Free(blocks[i].first);
+        blocks[i].first = nullptr;
+      }
+      std::erase_if(blocks, [](const auto& block) { return block.first == nullptr; });
+    }
+    for (auto& [block, size] : blocks) heap.Free(block);
+  };
+  bool firstIntact = false, secondIntact = false;
+  std::thread second(work, static_cast<unsigned char>(2), std::ref(secondIntact));
+  work(1, firstIntact);
+  second.join();
+  EXPECT_TRUE(firstIntact);
+  EXPECT_TRUE(secondIntact);
   EXPECT_EQ(heap.BlockCount(), 0);
   EXPECT_EQ(heap.ByteCount(), 0);
 }

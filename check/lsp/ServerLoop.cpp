@@ -7,6 +7,7 @@
 
 #include "check/lsp/Framing.h"
 #include "check/lsp/Server.h"
+#include "library/LiveBlocks.h"
 #include "library/Platform.h"
 
 namespace {
@@ -70,7 +71,9 @@ void Send(const std::string& body) {
 int RunLanguageServer(const tServerDefaults& defaults) {
   auto queue = std::make_shared<tFrameQueue>();
   // Not joined: at exit it may still wait for input, and reading standard
-  // input cannot be cancelled on every system.
+  // input cannot be cancelled on every system. Its frames come from the
+  // program's heap, which takes a lock from now on.
+  ProgramHeap().Share();
   std::thread([queue] { ReadFrames(queue); }).detach();
   tLanguageServer server(defaults, &Send);
   for (;;) {

@@ -104,6 +104,10 @@ bool TakeDateIfFirst(std::unique_ptr<tDate>& field, const tBlock& part) {
 
 }  // namespace
 
+std::span<const std::string_view> tEvent::ParameterWords() {
+  return kEventKeyWords;
+}
+
 std::optional<int32_t> tEvent::IdOf(const tBlock& block) {
   if (block.Key != "event" || !block.Compound()) return std::nullopt;
   for (const tBlock& part : *block.Children)

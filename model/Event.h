@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "library/Collections.h"
 #include "library/CompactText.h"
@@ -31,6 +33,8 @@ class tEvent : public tSObject {
   // reads it; none when it gives none or not a number. For a block that
   // could not be built, to tell what it would have defined.
   static std::optional<int32_t> IdOf(const tBlock& block);
+  // The keys an event block reads, in the order of their table. Static.
+  static std::span<const std::string_view> ParameterWords();
 
   // The choices A to D in order, nullptr where one is not given.
   std::array<const tAction*, 4> Actions() const {

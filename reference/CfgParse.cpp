@@ -145,3 +145,17 @@ std::unordered_map<std::string, std::string> TextsOfKeys(const tModSource& sourc
   });
   return texts;
 }
+
+std::vector<tTextLine> TextLines(const tModSource& source) {
+  std::vector<tTextLine> lines;
+  ForEachLine(source, kTextFile, [&](const std::string& raw, const std::string&, int32_t number) {
+    std::string_view line = Trimmed(raw);
+    line = line.substr(0, line.find('#'));
+    const std::size_t keyEnd = line.find(';');
+    if (keyEnd == std::string_view::npos) return;
+    std::string_view rest = line.substr(keyEnd + 1);
+    lines.push_back(
+        {std::string(line.substr(0, keyEnd)), std::string(rest.substr(0, rest.find(';'))), number});
+  });
+  return lines;
+}

@@ -79,3 +79,14 @@ std::vector<std::string> ReferenceFilePaths(const tModSource& source);
 // Raises the file's stream error.
 std::unordered_map<std::string, std::string> TextsOfKeys(const tModSource& source,
                                                          const std::vector<std::string>& keys);
+
+// Every line of text.csv that gives a key, in file order: the key as
+// written, the second field (empty when there is none) as script bytes,
+// and the line's number. Lines without a ";" are left out. Raises the
+// file's stream error.
+struct tTextLine {
+  std::string Key;
+  std::string Text;
+  int32_t Line = 0;
+};
+std::vector<tTextLine> TextLines(const tModSource& source);

@@ -39,19 +39,6 @@ class tRecordedFindings : public tFindingCollector, public tFindingStream {
   std::vector<std::size_t> syntaxErrors_;
 };
 
-// A place of script text in the form of a finding.
-tFinding PlaceOf(const tEvent& event, const tTextRange& range, const std::string& folder) {
-  tFinding place{.Rule = nullptr, .File = RelativePath(event.File, folder)};
-  place.Line = range.Line > 0 ? range.Line : event.Line;
-  place.Event = event.Id;
-  if (range.HasColumns()) {
-    place.Column = range.Column;
-    place.EndLine = range.EndLine;
-    place.EndColumn = range.EndColumn;
-  }
-  return place;
-}
-
 // The places that trigger each event that only events which cannot happen
 // trigger, by the id of that event: they are what a reader of that finding
 // looks at next.
@@ -72,30 +59,11 @@ tEventSetUse GatherTriggerPlaces(const tRecordedFindings& findings, const std::s
         for (const tCommand& command : action->Commands) {
           auto target = places.find(command.Number);
           if (command.Kind != CommandKind::Trigger || target == places.end()) continue;
-          target->second.push_back(PlaceOf(event, RangeOf(tFound(&command)), folder));
+          target->second.push_back(EventPlace(event, RangeOf(tFound(&command)), folder));
         }
       }
     }
   };
-}
-
-tEventPlaces EventPlacesOf(const tEventCollection& events, const std::string& folder) {
-  tEventPlaces places;
-  for (int16_t index = 0; index < events.Count(); ++index) {
-    const tEvent& event = *events.ItemAt(index);
-    places.Definitions.emplace(event.Id, PlaceOf(event, RangeOf(tFound(&event)), folder));
-    for (const tAction* action : event.Actions()) {
-      if (action == nullptr) continue;
-      for (const tCommand& command : action->Commands)
-        if (command.Kind == CommandKind::Trigger || command.Kind == CommandKind::SleepEvent)
-          places.Uses[command.Number].push_back(PlaceOf(event, RangeOf(tFound(&command)), folder));
-    }
-    ForEachTriggerNode(event, [&](const tTrigger& node) {
-      if (node.Kind == TriggerKind::Event)
-        places.Uses[node.Number].push_back(PlaceOf(event, RangeOf(tFound(&node)), folder));
-    });
-  }
-  return places;
 }
 
 // The lines of the files that findings are on, read when first asked for.
@@ -205,6 +173,24 @@ std::string RelatedInformation(const std::vector<tFinding>& places, const tCheck
   return related.empty() ? related : related + "]";
 }
 
+// The one place that explains a finding (the event a reference names).
+std::string RelatedPlace(const tFinding::tRelated& place, const tCheckSettings& settings,
+                         tFileLines& lines) {
+  tFinding at{.Rule = nullptr, .File = place.File, .Line = place.Range.Line};
+  if (place.Range.HasColumns()) {
+    at.Column = place.Range.Column;
+    at.EndLine = place.Range.EndLine;
+    at.EndColumn = place.Range.EndColumn;
+  }
+  std::string related = "[{\"location\":{\"uri\":";
+  AppendJsonString(related, settings.UriOf ? settings.UriOf(place.File) : place.File);
+  related += ",";
+  AppendRange(related, RangeOf(at, settings.Encoding, lines));
+  related += "},\"message\":";
+  AppendJsonString(related, place.Message);
+  return related + "}]";
+}
+
 std::string_view UnencodableMessage(tLanguage language) {
   return language == tLanguage::Ru
              ? "Этого знака нет в кодовой странице мода: в файле он будет \"?\""
@@ -223,9 +209,24 @@ void AddFinding(tCheckOutcome& outcome, const tFinding& finding, const tCheckSet
   std::string related =
       places != triggers.end() && finding.Rule == RuleOf(check_messages::kTriggeredOnlyByImpossible)
           ? RelatedInformation(places->second, settings, lines)
-          : std::string();
+      : !finding.Related.File.empty() ? RelatedPlace(finding.Related, settings, lines)
+                                      : std::string();
   AppendDiagnostic(outcome.Diagnostics[finding.File], RangeOf(finding, settings.Encoding, lines),
                    warning ? 2 : 1, finding.Message, code, settings.RulesHref, related);
+}
+
+// The index of the events of a check of source.
+std::unique_ptr<tModIndex> IndexOf(const tEventCollection& events, const tModSource& source,
+                                   tScriptEncoding encoding) {
+  auto index = std::make_unique<tModIndex>();
+  tFileLines lines(source);
+  IndexEvents(
+      events, source.Folder(),
+      [&](const tFinding& place) {
+        return tModPlace{place.File, RangeOf(place, encoding, lines)};
+      },
+      *index);
+  return index;
 }
 
 }  // namespace
@@ -247,8 +248,9 @@ void tModCheck::Forget() {
 
 tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
   // Finding the places of every event costs a check a good part of its
-  // time: they are gathered only for navigation, which asks for them.
-  places_.reset();
+  // time: they are gathered only for the editor features, which ask for
+  // them; the last index stays, stale, for those that can do with it.
+  indexFresh_ = false;
   const tTextRendering rendering(settings.Language, settings.Encoding, disk_.Folder());
   tRunOptions options;
   options.FilePolicy = tFilePolicy::KeepGoing;
@@ -259,11 +261,11 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
   const tOverlaySource currentMod(disk_, current);
   tRecordedFindings first(rendering);
   tTriggerPlaces firstTriggers;
-  std::optional<tEventPlaces> firstPlaces;
+  std::unique_ptr<tModIndex> firstIndex;
   options.AfterSections = [&, triggers = GatherTriggerPlaces(first, disk_.Folder(), firstTriggers)](
                               const auto& events, auto setAside) {
     triggers(events, setAside);
-    if (places) firstPlaces = EventPlacesOf(events, disk_.Folder());
+    if (places) firstIndex = IndexOf(events, currentMod, settings.Encoding);
   };
   RunChecker(currentMod, first, options);
 
@@ -287,7 +289,15 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
   }
 
   // Navigation follows the check that the other files were checked with.
-  if (cut.empty() && firstPlaces) places_ = std::move(*firstPlaces);
+  auto keep = [&](std::unique_ptr<tModIndex>& index, const tRecordedFindings& findings,
+                  const tModSource& source) {
+    if (!index) return;
+    IndexReasons(findings.Findings(), *index);
+    IndexTables(source, *index);
+    index_ = std::move(index);
+    indexFresh_ = true;
+  };
+  if (cut.empty()) keep(firstIndex, first, currentMod);
   tCheckOutcome outcome;
   tFileLines firstLines(currentMod);
   if (cut.empty()) {
@@ -300,13 +310,15 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
     const tOverlaySource goodMod(disk_, good);
     tRecordedFindings second(rendering);
     tTriggerPlaces secondTriggers;
+    std::unique_ptr<tModIndex> secondIndex;
     options.AfterSections = [&, triggers =
                                     GatherTriggerPlaces(second, disk_.Folder(), secondTriggers)](
                                 const auto& events, auto setAside) {
       triggers(events, setAside);
-      if (places) places_ = EventPlacesOf(events, disk_.Folder());
+      if (places) secondIndex = IndexOf(events, goodMod, settings.Encoding);
     };
     RunChecker(goodMod, second, options);
+    keep(secondIndex, second, goodMod);
     tFileLines secondLines(goodMod);
     for (const tFinding& finding : second.Findings())
       if (!cut.contains(finding.File))
@@ -323,53 +335,30 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
   return outcome;
 }
 
-namespace {
-
-bool Holds(const tUtf16Range& range, tUtf16Position at) {
-  auto before = [](tUtf16Position a, tUtf16Position b) {
-    return a.Line < b.Line || (a.Line == b.Line && a.Character <= b.Character);
-  };
-  // A range of a whole line ends at the start of the next one.
-  if (range.End.Character == 0 && range.End.Line == range.Start.Line + 1)
-    return at.Line == range.Start.Line;
-  return before(range.Start, at) && before(at, range.End);
-}
-
-}  // namespace
-
 std::optional<int32_t> tModCheck::EventAt(const std::string& path, tUtf16Position position,
-                                          const tCheckSettings& settings) const {
-  tMemorySource current;
-  for (const auto& [file, buffer] : buffers_) current.Put(file, buffer.Text.Bytes);
-  const tOverlaySource mod(disk_, current);
-  tFileLines lines(mod);
-  auto at = [&](const tFinding& place) {
-    return place.File == path && Holds(RangeOf(place, settings.Encoding, lines), position);
+                                          const tCheckSettings&) const {
+  if (!HasPlaces()) return std::nullopt;
+  auto at = [&](const tModPlace& place) {
+    return place.Path == path && RangeHolds(place.Range, position);
   };
-  if (!places_) return std::nullopt;
-  for (const auto& [id, uses] : places_->Uses)
-    for (const tFinding& use : uses)
-      if (at(use)) return id;
-  for (const auto& [id, definition] : places_->Definitions)
-    if (at(definition)) return id;
+  for (const tEventUse& use : index_->Uses)
+    if (at(use.Place)) return use.To;
+  for (const auto& [id, event] : index_->Events)
+    if (at(event.Key)) return id;
   return std::nullopt;
 }
 
-std::optional<tModPlace> tModCheck::Definition(int32_t id, const tCheckSettings& settings) const {
-  if (!places_) return std::nullopt;
-  auto found = places_->Definitions.find(id);
-  if (found == places_->Definitions.end()) return std::nullopt;
-  tFileLines lines(disk_);
-  return tModPlace{found->second.File, RangeOf(found->second, settings.Encoding, lines)};
+std::optional<tModPlace> tModCheck::Definition(int32_t id, const tCheckSettings&) const {
+  if (!HasPlaces()) return std::nullopt;
+  auto found = index_->Events.find(id);
+  if (found == index_->Events.end()) return std::nullopt;
+  return found->second.Key;
 }
 
-std::vector<tModPlace> tModCheck::Uses(int32_t id, const tCheckSettings& settings) const {
+std::vector<tModPlace> tModCheck::Uses(int32_t id, const tCheckSettings&) const {
   std::vector<tModPlace> uses;
-  if (!places_) return uses;
-  auto found = places_->Uses.find(id);
-  if (found == places_->Uses.end()) return uses;
-  tFileLines lines(disk_);
-  for (const tFinding& use : found->second)
-    uses.push_back({use.File, RangeOf(use, settings.Encoding, lines)});
+  if (!HasPlaces()) return uses;
+  for (const tEventUse& use : index_->Uses)
+    if (use.To == id) uses.push_back(use.Place);
   return uses;
 }

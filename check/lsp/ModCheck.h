@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -17,6 +18,7 @@
 #include "check/FindingStream.h"
 #include "check/TextRendering.h"
 #include "check/lsp/BufferText.h"
+#include "check/lsp/ModIndex.h"
 #include "reference/ModSource.h"
 
 struct tCheckSettings {
@@ -35,19 +37,6 @@ struct tCheckOutcome {
   std::vector<std::string> RunWide;
 };
 
-// A place in a file of the mod, as editors count.
-struct tModPlace {
-  std::string Path;
-  tUtf16Range Range;
-};
-
-// Where each event is defined and named, as the last check found them.
-struct tEventPlaces {
-  // By event id, in the form of findings (file, line, columns).
-  std::map<int32_t, tFinding> Definitions;        // the event's key
-  std::map<int32_t, std::vector<tFinding>> Uses;  // trigger commands and "event" conditions
-};
-
 class tModCheck {
  public:
   // folder: the mod's folder, as the system opens it.
@@ -64,9 +53,13 @@ class tModCheck {
   void Forget();
 
   // Checks the mod; with places, also keeps where each event is defined and
-  // named, for EventAt, Definition and Uses, until the next check.
+  // named, for EventAt, Definition and Uses, and the rest of the index.
   tCheckOutcome Run(const tCheckSettings& settings, bool places = false);
-  bool HasPlaces() const { return places_.has_value(); }
+  // Whether the last check kept the index.
+  bool HasPlaces() const { return index_ && indexFresh_; }
+  // The index of the last check that kept one, which later checks may have
+  // made stale; nullptr when none did.
+  const tModIndex* Index() const { return index_.get(); }
 
   // The id of the event defined or named at a place, by the last check,
   // which kept its places.
@@ -87,5 +80,6 @@ class tModCheck {
   tDiskSource disk_;
   std::map<std::string, tBuffer> buffers_;
   tFileResults results_;
-  std::optional<tEventPlaces> places_;
+  std::unique_ptr<tModIndex> index_;
+  bool indexFresh_ = false;
 };

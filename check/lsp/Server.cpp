@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "check/lsp/EditorRequests.h"
 #include "check/lsp/FileUri.h"
 #include "check/lsp/JsonText.h"
+#include "check/lsp/Navigation.h"
 #include "library/Platform.h"
 
 namespace {
@@ -96,14 +98,16 @@ void tLanguageServer::Request(const json& id, const std::string& method, const j
   if (shutdown_) return RespondError(id, kInvalidRequest, "The server is shutting down");
   // A request answered after the edits before it: a check whose debounce
   // has run out is done first.
-  if (checkDue_ && *checkDue_ <= tClock::now()) Check();
+  const bool navigation =
+      method == "textDocument/definition" || method == "textDocument/references";
+  if (checkDue_ && *checkDue_ <= tClock::now()) Check(navigation || NeedsFreshIndex(method));
   if (method == "shutdown") {
     shutdown_ = true;
     checkDue_.reset();
     return Respond(id, nullptr);
   }
-  if (method == "textDocument/definition" || method == "textDocument/references")
-    return Respond(id, Navigate(method, params));
+  if (navigation) return Respond(id, Navigate(method, params));
+  if (IsEditorRequest(method)) return Respond(id, AnswerEditorRequest(View(), method, params));
   RespondError(id, kMethodNotFound, "Unhandled method " + method);
 }
 
@@ -113,6 +117,33 @@ json tLanguageServer::LocationOf(const tModPlace& place) const {
   };
   return {{"uri", UriOf(place.Path)},
           {"range", {{"start", position(place.Range.Start)}, {"end", position(place.Range.End)}}}};
+}
+
+tEditorView tLanguageServer::View() {
+  auto pathOf = [this](const std::string& uri) -> std::optional<std::string> {
+    if (auto document = documents_.find(uri); document != documents_.end())
+      return document->second.Path;
+    std::optional<std::string> file = PathOfFileUri(uri);
+    if (!file || !mod_) return std::nullopt;
+    return ModPathOf(mod_->Disk(), root_, *file);
+  };
+  auto textOf = [this](const std::string& path) {
+    for (const auto& [uri, document] : documents_)
+      if (document.Path == path) return document.Text;
+    std::string bytes;
+    try {
+      if (mod_) mod_->Disk().Open(path)->ReadToEnd(bytes);
+    } catch (const ESException&) {
+      // A file that cannot be read has no words.
+    }
+    return DecodeBuffer(bytes, settings_.Encoding);
+  };
+  auto index = [this](bool fresh) -> const tModIndex* {
+    if (!mod_) return nullptr;
+    if (!mod_->Index() || (fresh && !mod_->HasPlaces())) mod_->Run(settings_, true);
+    return mod_->Index();
+  };
+  return {settings_, pathOf, textOf, index};
 }
 
 json tLanguageServer::Navigate(const std::string& method, const json& params) {
@@ -128,7 +159,10 @@ json tLanguageServer::Navigate(const std::string& method, const json& params) {
   if (!path || !mod_) return nullptr;
   // The check again, the same as the last, with the places kept.
   if (!mod_->HasPlaces()) mod_->Run(settings_, true);
-  std::optional<int32_t> event = mod_->EventAt(*path, PositionOf(params.at("position")), settings_);
+  const tUtf16Position position = PositionOf(params.at("position"));
+  std::optional<int32_t> event = mod_->EventAt(*path, position, settings_);
+  if (!event && method == "textDocument/definition")
+    return TableDefinition(View(), *path, position);
   if (!event) return nullptr;
   if (method == "textDocument/definition") {
     std::optional<tModPlace> definition = mod_->Definition(*event, settings_);
@@ -216,12 +250,14 @@ json tLanguageServer::Initialize(const json& params) {
     Log(kWarning, "no workspace folder: there is no mod to check");
   }
   json sync = {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}};
-  return {{"capabilities",
-           {{"positionEncoding", "utf-16"},
-            {"textDocumentSync", sync},
-            {"definitionProvider", true},
-            {"referencesProvider", true}}},
-          {"serverInfo", {{"name", "evcheck"}}}};
+  json result = {{"capabilities",
+                  {{"positionEncoding", "utf-16"},
+                   {"textDocumentSync", sync},
+                   {"definitionProvider", true},
+                   {"referencesProvider", true}}},
+                 {"serverInfo", {{"name", "evcheck"}}}};
+  result["capabilities"].update(EditorCapabilities());
+  return result;
 }
 
 void tLanguageServer::TakeSettings(const json& settings) {
@@ -293,12 +329,12 @@ void tLanguageServer::ScheduleCheck() {
   checkDue_ = tClock::now() + std::chrono::milliseconds(debounceMs_);
 }
 
-void tLanguageServer::Check() {
+void tLanguageServer::Check(bool places) {
   checkDue_.reset();
   if (!mod_) return;
   tCheckOutcome outcome;
   try {
-    outcome = mod_->Run(settings_);
+    outcome = mod_->Run(settings_, places);
   } catch (const std::exception& error) {
     const std::string problem = std::string("the check failed: ") + error.what();
     Log(kError, problem);

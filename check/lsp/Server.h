@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "check/lsp/EditorView.h"
 #include "check/lsp/ModCheck.h"
 #include "check/lsp/ServerDefaults.h"
 
@@ -32,8 +33,9 @@ class tLanguageServer {
 
   // When the mod is to be checked next; nullopt while nothing changed.
   std::optional<tClock::time_point> CheckDue() const { return checkDue_; }
-  // Checks the mod and publishes what changed.
-  void Check();
+  // Checks the mod and publishes what changed; with places, keeps the
+  // index of the mod for the requests that read it.
+  void Check(bool places = false);
 
   // Whether the client said exit; the exit code then.
   bool Exited() const { return exited_; }
@@ -60,6 +62,8 @@ class tLanguageServer {
   // Definition or references of the event at a position.
   nlohmann::json Navigate(const std::string& method, const nlohmann::json& params);
   nlohmann::json LocationOf(const tModPlace& place) const;
+  // What the other requests about the mod read, for one request.
+  tEditorView View();
   void Publish(const std::string& path, const std::string& diagnostics);
   std::string UriOf(const std::string& path) const;
 

@@ -2,8 +2,9 @@
 --   EVCHECK=... EVCHECK_SOURCE_DIR=... nvim --headless --clean -c "luafile neovim_test.lua"
 -- It opens a copy of the example mod in its code page, gets the diagnostics
 -- of the whole mod, edits a buffer without saving and sees the other file
--- checked again, goes to the definition of an event and lists its references. Exits 0 when all went as expected, 1 with a line that says
--- what did not.
+-- checked again, goes to the definition of an event and lists its references,
+-- hovers over it and lists the events of its file. Exits 0 when all went as
+-- expected, 1 with a line that says what did not.
 
 local evcheck = os.getenv("EVCHECK")
 local source = os.getenv("EVCHECK_SOURCE_DIR")
@@ -95,6 +96,21 @@ local references = vim.lsp.buf_request_sync(0, "textDocument/references", vim.tb
 local listed = references and references[client] and references[client].result or {}
 if #listed ~= 3 then
   return fail("event 1002 has " .. #listed .. " references, not 3")
+end
+-- What hovering over it shows, and the events of the file as symbols.
+local function ask(method, params)
+  local answers = vim.lsp.buf_request_sync(0, method, params, 20000)
+  return answers and answers[client] and answers[client].result
+end
+local hover = ask("textDocument/hover", vim.lsp.util.make_position_params())
+local shown = hover and hover.contents and tostring(hover.contents.value) or ""
+if not shown:find("Gustav Vasa", 1, true) then
+  return fail("hovering over event 1002 did not show its name text")
+end
+local symbols = ask("textDocument/documentSymbol",
+  { textDocument = vim.lsp.util.make_text_document_params() }) or {}
+if #symbols ~= 5 or symbols[2].name ~= "1002" then
+  return fail("sweden.txt has " .. #symbols .. " event symbols, not 5 beginning with 1001, 1002")
 end
 vim.lsp.buf.definition()
 if not vim.wait(20000, function() return vim.fn.line(".") == 16 end, 20) then

@@ -232,6 +232,206 @@ class ServerTest(unittest.TestCase):
         self.assertIsNone(ask("definition", 9, 14, client.uri(self.path("Events/baltic.txt"))))
         self.assertIsNone(ask("definition", 0, 0, client.uri(os.path.join(self.temp, "x.txt"))))
 
+    def at(self, name, line, text, offset=0):
+        """The request parameters of a place: the start of text on a 1-based
+        line of a file of the mod, moved by offset."""
+        with open(self.path(name), "rb") as file:
+            content = file.read().decode("cp1252").split("\r\n")[line - 1]
+        character = content.index(text) + offset
+        return {"textDocument": {"uri": self.client.uri(self.path(name))},
+                "position": {"line": line - 1, "character": character}}
+
+    def result(self, method, params):
+        return self.client.call(method, params)["result"]
+
+    def test_the_capabilities_name_each_request_answered(self):
+        client = self.start()
+        capabilities = client.initialize(self.mod, "en", {"debounceMs": 0})["result"][
+            "capabilities"]
+        for name in ["definitionProvider", "referencesProvider", "hoverProvider",
+                     "documentSymbolProvider", "workspaceSymbolProvider", "callHierarchyProvider"]:
+            with self.subTest(name):
+                self.assertTrue(capabilities.get(name))
+        self.assertIn("=", capabilities["completionProvider"]["triggerCharacters"])
+        self.assertEqual(client.close(), 0)
+
+    def test_definition_of_tags_and_text_keys(self):
+        self.client = self.started()
+        cases = [
+            ("a tag of the event", "Events/sweden.txt", 5, "SWE", ("country.csv", 0)),
+            ("a tag in lower case", "Events/sweden.txt", 49, "swe", ("country.csv", 0)),
+            ("a tag of a braced condition", "Events/denmark.txt", 40, "DAN", ("country.csv", 1)),
+            ("a tag of a command", "Events/denmark.txt", 44, "NOR", ("country.csv", 2)),
+            ("a tag country.csv lacks", "Events/baltic.txt", 17, "LIV", None),
+            ("a name", "Events/sweden.txt", 20, "EVT_VASA_NAME", ("text.csv", 9)),
+            ("a description", "Events/denmark.txt", 20, "EVT_COUNT_DESC", ("text.csv", 18)),
+            ("a choice's name", "Events/denmark.txt", 27, "ACT_WAR", ("text.csv", 27)),
+            ("a text key text.csv lacks", "Events/baltic.txt", 20, "ACT_WAIT_LONG", None),
+            ("a command type", "Events/sweden.txt", 12, "trigger", None),
+            ("a keyword value", "Events/sweden.txt", 4, "no", None),
+        ]
+        for name, file, line, text, expected in cases:
+            with self.subTest(name):
+                location = self.result("textDocument/definition", self.at(file, line, text, 1))
+                if expected is None:
+                    self.assertIsNone(location)
+                    continue
+                self.assertEqual((mod_file(location["uri"]), location["range"]["start"]["line"]),
+                                 expected)
+                self.assertEqual(location["range"]["start"]["character"], 0)
+
+    def test_hover_of_events_tags_and_text_keys(self):
+        cases = [
+            ("an event that can happen", "en", "Events/sweden.txt", 12, "1002",
+             ["**Event 1002**: Gustav Vasa", "A young noble", "Can happen.",
+              "Events that trigger it: 1"]),
+            ("its own id", "en", "Events/sweden.txt", 17, "1002", ["**Event 1002**"]),
+            ("an event of a chain that cannot happen", "en", "Events/denmark.txt", 28, "2003",
+             ["Norway under Denmark", "Cannot happen: only events that cannot happen trigger it",
+              "Events that trigger it: 1"]),
+            ("an event that nothing triggers", "en", "Events/denmark.txt", 17, "2002",
+             ["Cannot happen: it has no date", "Events that trigger it: 0"]),
+            ("an event no file defines", "en", "Events/denmark.txt", 29, "2999",
+             ["no file defines it"]),
+            ("in Russian", "ru", "Events/denmark.txt", 28, "2003",
+             ["**Событие 2003**", "Не может случиться: триггеримое", "Триггерят событий: 1"]),
+            ("a tag", "en", "Events/sweden.txt", 5, "SWE", ["Sweden"]),
+            ("a text key", "en", "Events/sweden.txt", 21, "EVT_VASA_DESC", ["A young noble"]),
+        ]
+        for name, locale, file, line, text, expected in cases:
+            with self.subTest(name):
+                self.client = self.started(locale)
+                hover = self.result("textDocument/hover", self.at(file, line, text, 1))
+                self.assertEqual(hover["contents"]["kind"], "markdown")
+                for part in expected:
+                    self.assertIn(part, hover["contents"]["value"])
+                self.assertEqual(hover["range"]["start"], self.at(file, line, text)["position"])
+                self.client.close()
+        self.client = self.started()
+        self.assertIsNone(self.result("textDocument/hover", self.at("Events/sweden.txt", 4,
+                                                                    "random")))
+
+    def test_document_and_workspace_symbols(self):
+        self.client = self.started()
+        symbols = self.result("textDocument/documentSymbol",
+                              {"textDocument": {"uri": self.client.uri(self.path(
+                                  "Events/sweden.txt"))}})
+        self.assertEqual([(s["name"], s.get("detail")) for s in symbols],
+                         [("1001", "The Kalmar Union"), ("1002", "Gustav Vasa"),
+                          ("1003", "The Stockholm Bloodbath"),
+                          ("1004", "The Reformation reaches the North"),
+                          ("1005", "The Reformation reaches the North")])
+        second = symbols[1]
+        self.assertEqual((second["range"]["start"], second["range"]["end"]),
+                         ({"line": 15, "character": 0}, {"line": 36, "character": 1}))
+        self.assertEqual(second["selectionRange"]["start"], {"line": 16, "character": 7})
+        cases = [("a name, in any case", "vASa", ["1002 Gustav Vasa"]),
+                 ("part of ids", "100", ["1001 The Kalmar Union", "1002 Gustav Vasa",
+                                         "1003 The Stockholm Bloodbath",
+                                         "1004 The Reformation reaches the North"]),
+                 ("a name two events share", "royal", ["2004 Royal Marriage",
+                                                       "3002 Royal Marriage"]),
+                 ("nothing", "no such event", [])]
+        for name, query, expected in cases:
+            with self.subTest(name):
+                found = self.result("workspace/symbol", {"query": query})
+                self.assertEqual([s["name"] for s in found], expected)
+        every = self.result("workspace/symbol", {"query": ""})
+        # Event 1005 was rejected for its religion.
+        self.assertEqual(len(every), 10)
+        where = {s["name"]: s["location"] for s in every}["2003 Norway under Denmark"]
+        self.assertEqual((mod_file(where["uri"]), where["range"]["start"]["line"]),
+                         ("Events/denmark.txt", 32))
+
+    def test_call_hierarchy_of_events(self):
+        self.client = self.started()
+        [item] = self.result("textDocument/prepareCallHierarchy",
+                             self.at("Events/sweden.txt", 12, "1002", 2))
+        self.assertEqual((item["name"], item["range"]["start"]["line"]), ("1002 Gustav Vasa", 15))
+
+        def calls(direction, end):
+            return sorted((c[end]["name"], [r["start"]["line"] for r in c["fromRanges"]])
+                          for c in self.result("callHierarchy/" + direction, {"item": item}))
+
+        # Event 1001 triggers it; it sleeps itself, and tests event 1001.
+        self.assertEqual(calls("incomingCalls", "from"),
+                         [("1001 The Kalmar Union", [11]), ("1002 Gustav Vasa", [34])])
+        self.assertEqual(calls("outgoingCalls", "to"),
+                         [("1001 The Kalmar Union", [24]), ("1002 Gustav Vasa", [34])])
+        # From its "id", and nothing for an event no file defines.
+        [same] = self.result("textDocument/prepareCallHierarchy",
+                             self.at("Events/sweden.txt", 17, "1002"))
+        self.assertEqual(same["data"], item["data"])
+        self.assertIsNone(self.result("textDocument/prepareCallHierarchy",
+                                      self.at("Events/denmark.txt", 29, "2999")))
+
+    def test_completion(self):
+        self.client = self.started()
+        cases = [
+            ("event parameters", "Events/sweden.txt", 4, "random", 0,
+             ["id", "country", "desc", "action_a"], "exists"),
+            ("trigger conditions", "Events/sweden.txt", 24, "atwar", 0,
+             ["and", "exists", "event", "year"], "trigger"),
+            ("the keys of a command", "Events/sweden.txt", 12, "type", 0,
+             ["type", "which", "value"], "id"),
+            ("command types", "Events/sweden.txt", 12, "trigger", 0,
+             ["trigger", "sleepevent", "war", "stability"], "and"),
+            ("event ids of a trigger command", "Events/sweden.txt", 12, "1002", 0,
+             [("1002", "Gustav Vasa"), ("2003", "Norway under Denmark")], "SWE"),
+            ("event ids of a condition", "Events/sweden.txt", 48, "1003", 0,
+             [("1001", "The Kalmar Union")], "SWE"),
+            ("country tags", "Events/sweden.txt", 5, "SWE", 0,
+             [("SWE", "Sweden"), ("DAN", "Denmark")], "1001"),
+            ("country tags of a command", "Events/denmark.txt", 44, "NOR", 0,
+             [("NOR", "Norway")], "1001"),
+            ("text keys as typed", "Events/sweden.txt", 20, "EVT_VASA", 6,
+             [("EVT_VASA_NAME", "Gustav Vasa"), ("EVT_VASA_DESC", None)], "EVT_KALMAR_NAME"),
+        ]
+        for name, file, line, text, offset, expected, absent in cases:
+            with self.subTest(name):
+                completion = self.result("textDocument/completion",
+                                         self.at(file, line, text, offset))
+                self.assertFalse(completion["isIncomplete"])
+                items = {i["label"]: i.get("detail") for i in completion["items"]}
+                for want in expected:
+                    label, detail = want if isinstance(want, tuple) else (want, None)
+                    self.assertIn(label, items)
+                    if detail is not None:
+                        self.assertEqual(items[label], detail)
+                self.assertNotIn(absent, items)
+
+    def test_completion_reads_the_last_check_and_unsaved_text(self):
+        client = self.client = self.started()
+        published_for(client, EXAMPLE_FILES)
+        uri, text = self.open(client, "Events/baltic.txt")
+        # A new event being typed at the end of the buffer, its trigger open.
+        lines = text.split("\n")
+        end = {"line": len(lines) - 1, "character": len(lines[-1])}
+        self.change(client, uri, [{"range": {"start": end, "end": end},
+                                   "text": "event = {\r\n  trigger = {\r\n    ex"}])
+        completion = client.call("textDocument/completion", {
+            "textDocument": {"uri": uri},
+            "position": {"line": end["line"] + 2, "character": 6}})["result"]
+        self.assertEqual([i["label"] for i in completion["items"]], ["exists"])
+
+    def test_related_places_of_findings(self):
+        with open(self.path("Events/baltic.txt"), "ab") as file:
+            # An event rejected for its value of random, which another triggers and tests.
+            file.write(b"\r\nevent = { id = 3010 random = maybe country = SWE }\r\n"
+                       b"event = { id = 3011 random = yes country = SWE\r\n"
+                       b"  trigger = { event = 3010 }\r\n"
+                       b"  action_a = { command = { type = trigger which = 3010 } } }\r\n")
+        client = self.started()
+        published = published_for(client, EXAMPLE_FILES)
+        for code in ["EVC033", "EVC034"]:
+            with self.subTest(code):
+                [finding] = [d for d in published["Events/baltic.txt"] if d["code"] == code]
+                [related] = finding["relatedInformation"]
+                self.assertEqual(mod_file(related["location"]["uri"]), "Events/baltic.txt")
+                self.assertEqual(related["location"]["range"]["start"],
+                                 {"line": 45, "character": 0})
+                self.assertTrue(related["message"])
+
     def test_exit_codes(self):
         cases = [("exit after shutdown", True, True, 0),
                  ("exit without shutdown", False, True, 1),

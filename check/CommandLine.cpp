@@ -160,7 +160,7 @@ class tParser {
         name != "graph" && name != "graph-max-nodes" && name != "graph-timeout" &&
         name != "select" && name != "ignore" && name != "explain" && name != "fail-on" &&
         name != "color" && name != "graph-focus" && name != "graph-depth" &&
-        name != "graph-components")
+        name != "graph-components" && name != "baseline" && name != "write-baseline")
       return Fail("unrecognized option " + Quoted("--" + std::string(body)));
     if (std::optional<std::string_view> value = Value(shown, attached)) Take(name, *value);
   }
@@ -250,6 +250,8 @@ class tParser {
       Fail("option --" + std::string(name) + " needs a file name");
     } else if (name == "output") {
       options.Output = value;
+    } else if (name == "baseline" || name == "write-baseline") {
+      (name == "baseline" ? options.Baseline : options.WriteBaseline) = value;
     } else if (value.ends_with(".dot") || value.ends_with(".svg")) {
       options.Graph = value;
     } else {
@@ -304,6 +306,14 @@ tCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       (!line.Options.Select.empty() || !line.Options.Ignore.empty()))
     line.Problem =
         "options '--select' and '--ignore' need --format text, gcc, json, sarif or html "
+        "(the report lists every finding)";
+  if (line.Problem.empty() && line.Options.Lsp &&
+      (!line.Options.Baseline.empty() || !line.Options.WriteBaseline.empty()))
+    line.Problem = "option '--lsp' takes no --baseline or --write-baseline";
+  if (line.Problem.empty() && format == tOutputFormat::Report &&
+      (!line.Options.Baseline.empty() || !line.Options.WriteBaseline.empty()))
+    line.Problem =
+        "options '--baseline' and '--write-baseline' need --format text, gcc, json, sarif or html "
         "(the report lists every finding)";
   const tOptions& options = line.Options;
   const bool part = !options.GraphFocus.empty() || options.GraphComponents > 0;
@@ -362,6 +372,12 @@ FOLDER; its run log, evcheck.log, is kept there.
       --select=IDS       report only the findings of these rules (ids or names,
                            comma-separated; text, gcc, json, sarif and html)
       --ignore=IDS       report none of the findings of these rules (as above)
+      --baseline=FILE    report only the findings that the baseline FILE does
+                           not hold (text, gcc, json, sarif and html)
+      --write-baseline=FILE
+                         also write the findings reported, before --baseline,
+                           to FILE as a baseline (docs/baseline.schema.json);
+                           only a complete run writes it
       --fail-on=SEVERITY error, warning or never (default): a complete run that
                            reports a finding that grave or graver exits 3
       --color=WHEN       auto (default), always or never: colour text and gcc
@@ -380,7 +396,7 @@ missing or malformed reference file, a file that cannot be read or written)
 or --keep-going went past a faulty event file, 2 the command line is wrong,
 3 with --fail-on: the run is complete and reported a finding that grave.
 The report (the default format) is the checker's exact report: it lists every
-finding and reads no --select or --ignore.
+finding and reads no --select, --ignore, --baseline or --write-baseline.
 Finding ids and what to do about each: docs/rules.md.
 )";
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/FindingIdentity.h"
 #include "check/RulePolicy.h"
 #include "check/TextRendering.h"
 
@@ -42,6 +43,13 @@ struct tOptions {
   // naming a rule): those of Select, all when it is empty, less Ignore.
   std::vector<std::string> Select, Ignore;
   tFailOn FailOn = tFailOn::Never;
+  // Report only the findings that the baseline in this file does not hold
+  // (text, gcc, json and sarif); empty for none. Its fingerprints are read
+  // into KnownFindings before the run.
+  std::string Baseline;
+  tFingerprints KnownFindings;
+  // Write the findings reported, the baseline not applied, as a baseline to this file.
+  std::string WriteBaseline;
   tColourMode Colour = tColourMode::Auto;  // a complete run that reports as bad exits 3
   bool ListRules = false;
   const tRule* Explain = nullptr;  // the rule --explain shows

@@ -13,13 +13,19 @@ tFindingStream::tFindingStream(const tTextRendering& rendering, tFindingWriter& 
 
 void tFindingStream::CountryWithoutName(std::string_view tag, std::string_view countryFile,
                                         int32_t line) {
-  writer_.Finding({.Rule = RuleOf(check_messages::kCountryWithoutName),
+  tFinding finding{.Rule = RuleOf(check_messages::kCountryWithoutName),
                    .File = RelativePath(countryFile, rendering_.ModFolder()),
                    .Line = line,
                    .Event = std::nullopt,
                    .Detail = rendering_.Script(tag),
                    .Message = rendering_.Filled(check_messages::kCountryWithoutName, {tag}),
-                   .Related = {}});
+                   .Related = {}};
+  Write(finding, tag);
+}
+
+void tFindingStream::Write(tFinding& finding, std::string_view key) {
+  finding.Fingerprint = identities_.Next(finding.Rule->Text->Id, finding.File, finding.Event, key);
+  writer_.Finding(finding);
 }
 
 void tFindingStream::ReadingEventFile(std::string_view name, std::string_view path) {
@@ -57,7 +63,7 @@ void tFindingStream::WriteError(const ESException& error) {
       .Message = rendering_.ErrorMessage(error) + WordHint(error, rendering_.Language()),
       .Related = {}};
   Place(finding, error.File.empty() ? tTextRange{} : error.Range, error.Line);
-  writer_.Finding(finding);
+  Write(finding, ErrorKey(error));
 }
 
 void tFindingStream::EventError(const ESException& error) {
@@ -75,8 +81,9 @@ void tFindingStream::EventsLoaded(int64_t events, int64_t errors) {
 }
 
 void tFindingStream::WriteEventFinding(const tMessage& text, const tEvent& event,
-                                       const tTextRange& range, std::string detail,
-                                       std::string message, tFinding::tRelated related) {
+                                       const tTextRange& range, std::string_view key,
+                                       std::string detail, std::string message,
+                                       tFinding::tRelated related) {
   tFinding finding{.Rule = RuleOf(text),
                    .File = PathOf(event.File),
                    .Event = event.Id,
@@ -84,17 +91,17 @@ void tFindingStream::WriteEventFinding(const tMessage& text, const tEvent& event
                    .Message = std::move(message),
                    .Related = std::move(related)};
   Place(finding, range, range.Line > 0 ? range.Line : event.Line);
-  writer_.Finding(finding);
+  Write(finding, key);
 }
 
 void tFindingStream::Summary(const tReachability& summary) {
   counts_.CanHappen = summary.CanHappen;
   for (const tEvent* event : summary.Untriggered)
     WriteEventFinding(check_messages::kNeverTriggered, *event, event->Columns.On(event->Line), {},
-                      rendering_.Word(check_messages::kNeverTriggered));
+                      {}, rendering_.Word(check_messages::kNeverTriggered));
   for (const tEvent* event : summary.TriggeredOnly)
     WriteEventFinding(check_messages::kTriggeredOnlyByImpossible, *event,
-                      event->Columns.On(event->Line), {},
+                      event->Columns.On(event->Line), {}, {},
                       rendering_.Word(check_messages::kTriggeredOnlyByImpossible));
 }
 
@@ -166,69 +173,33 @@ void tFindingStream::SectionsDone() {
 
 void tFindingStream::WriteSectionHit(const tSection& section, const tEvent& event,
                                      const tTextRange& range, std::string_view detail) {
-  if (!setAside_.empty()) {
-    if (&section == &sections::kTestsUnknownEvent &&
-        WriteReferenceHit(section, check_messages::kTestsRejectedEvent, event, detail))
-      return;
-    if (&section == &sections::kTriggersUnknownEvent &&
-        WriteReferenceHit(section, check_messages::kTriggersRejectedEvent, event, detail))
-      return;
-  }
+  if (!setAside_.empty())
+    if (const tMessage* setAsideText = SetAsideTextOf(section))
+      if (WriteReferenceHit(section, *setAsideText, event, detail)) return;
   std::string shown = MachineDetail(section, event, detail, rendering_);
   std::string message = rendering_.Word(section.Text);
   if (!shown.empty()) message += " (" + shown + ")";
-  WriteEventFinding(section.Text, event, range, std::move(shown), std::move(message));
+  WriteEventFinding(section.Text, event, range, detail, std::move(shown), std::move(message));
 }
-
-namespace {
-
-// The event ids a reference hit names, in the order of its walk: the
-// "event" conditions of the trigger, or the "trigger" commands.
-template <class Visit>
-void ForEachReference(const tSection& section, const tEvent& event, Visit visit) {
-  if (&section == &sections::kTestsUnknownEvent)
-    ForEachTriggerNode(event, [&](const tTrigger& node) {
-      if (node.Kind == TriggerKind::Event) visit(node.Number, RangeOf(tFound(&node)));
-    });
-  else
-    ForEachCommand(event, [&](const tCommand& command) {
-      if (command.Kind == CommandKind::Trigger) visit(command.Number, RangeOf(tFound(&command)));
-    });
-}
-
-}  // namespace
 
 bool tFindingStream::WriteReferenceHit(const tSection& section, const tMessage& setAsideText,
                                        const tEvent& event, std::string_view detail) {
-  const std::vector<std::string_view> unknown = DistinctItems(detail);
-  std::vector<std::string> missing;  // the ids no file defines, each once
-  tTextRange missingAt;
-  std::vector<int32_t> told;
-  ForEachReference(section, event, [&](int32_t id, const tTextRange& at) {
-    std::string digits = std::to_string(id);
-    if (std::find(unknown.begin(), unknown.end(), digits) == unknown.end()) return;
-    const tSetAsideEvent* setAside = FindSetAside(setAside_, id);
-    if (setAside == nullptr) {
-      if (missing.empty()) missingAt = at;
-      if (std::find(missing.begin(), missing.end(), digits) == missing.end())
-        missing.push_back(std::move(digits));
-      return;
-    }
-    if (std::find(told.begin(), told.end(), id) != told.end()) return;
-    told.push_back(id);
-    tFinding::tRelated related = SetAsidePlace(*setAside);
+  const tReferenceSplit split = SplitReferences(section, event, detail, setAside_);
+  if (split.SetAside.empty()) return false;
+  for (const tReferenceSplit::tSetAsideReference& reference : split.SetAside) {
+    tFinding::tRelated related = SetAsidePlace(*reference.Event);
     std::string message = Format(rendering_.Word(setAsideText),
-                                 {id, related.File, related.Range.Line, related.Message});
-    related.Message = Format(rendering_.Word(check_messages::kRejectedHere), {id, related.Message});
-    WriteEventFinding(setAsideText, event, at, std::move(digits), std::move(message),
+                                 {reference.Id, related.File, related.Range.Line, related.Message});
+    related.Message =
+        Format(rendering_.Word(check_messages::kRejectedHere), {reference.Id, related.Message});
+    const std::string digits = std::to_string(reference.Id);
+    WriteEventFinding(setAsideText, event, reference.At, digits, digits, std::move(message),
                       std::move(related));
-  });
-  if (told.empty()) return false;
-  if (missing.empty()) return true;
-  std::string shown;
-  for (const std::string& id : missing) ListItem(shown, id);
-  std::string message = rendering_.Word(section.Text) + " (" + shown + ")";
-  WriteEventFinding(section.Text, event, missingAt, std::move(shown), std::move(message));
+  }
+  if (split.Missing.empty()) return true;
+  std::string message = rendering_.Word(section.Text) + " (" + split.Missing + ")";
+  WriteEventFinding(section.Text, event, split.MissingAt, split.Missing, split.Missing,
+                    std::move(message));
   return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include "check/Catalog.h"
 #include "check/CheckMessages.h"
+#include "check/FindingIdentity.h"
 #include "check/Findings.h"
 #include "check/TextRendering.h"
 
@@ -38,6 +39,8 @@ struct tFinding {
     tTextRange Range;  // the line alone when it has no columns
     std::string Message;
   } Related{};
+  // What the finding is across runs (check/FindingIdentity.h).
+  uint64_t Fingerprint = 0;
 };
 
 struct tCounts {
@@ -106,8 +109,11 @@ class tFindingStream : public tFindings {
   // A file as messages name it, as a path relative to the mod folder.
   std::string PathOf(std::string_view fileName) const;
   void WriteError(const ESException& error);
+  // key: what the message names, in no language (tFindingIdentities).
   void WriteEventFinding(const tMessage& text, const tEvent& event, const tTextRange& range,
-                         std::string detail, std::string message, tFinding::tRelated related = {});
+                         std::string_view key, std::string detail, std::string message,
+                         tFinding::tRelated related = {});
+  void Write(tFinding& finding, std::string_view key);
   void WriteSectionHit(const tSection& section, const tEvent& event, const tTextRange& range,
                        std::string_view detail);
   // A hit of a section about references to unknown ids: those of set-aside
@@ -125,4 +131,5 @@ class tFindingStream : public tFindings {
   std::map<std::string, std::string, std::less<>> paths_;  // by the name messages use
   std::span<const tSetAsideEvent> setAside_;               // until the sections are done
   tCounts counts_;
+  tFindingIdentities identities_;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "check/CheckMessages.h"
 #include "check/rules/Sections.h"
 
 namespace {
@@ -98,4 +99,51 @@ std::string MachineDetail(const tSection& section, const tEvent& event, std::str
   if (&section == &sections::kTextMissing) return TextKeysNamed(event, detail, rendering);
   if (detail.empty()) return {};
   return rendering.Script(Joined(DistinctItems(detail)));
+}
+
+const tMessage* SetAsideTextOf(const tSection& section) {
+  if (&section == &sections::kTestsUnknownEvent) return &check_messages::kTestsRejectedEvent;
+  if (&section == &sections::kTriggersUnknownEvent) return &check_messages::kTriggersRejectedEvent;
+  return nullptr;
+}
+
+namespace {
+
+// The event ids a reference hit names, in the order of its walk: the
+// "event" conditions of the trigger, or the "trigger" commands.
+template <class Visit>
+void ForEachReference(const tSection& section, const tEvent& event, Visit visit) {
+  if (&section == &sections::kTestsUnknownEvent)
+    ForEachTriggerNode(event, [&](const tTrigger& node) {
+      if (node.Kind == TriggerKind::Event) visit(node.Number, RangeOf(tFound(&node)));
+    });
+  else
+    ForEachCommand(event, [&](const tCommand& command) {
+      if (command.Kind == CommandKind::Trigger) visit(command.Number, RangeOf(tFound(&command)));
+    });
+}
+
+}  // namespace
+
+tReferenceSplit SplitReferences(const tSection& section, const tEvent& event,
+                                std::string_view detail, std::span<const tSetAsideEvent> setAside) {
+  tReferenceSplit split;
+  const std::vector<std::string_view> unknown = DistinctItems(detail);
+  std::vector<std::string> missing;  // the ids no file defines, each once
+  ForEachReference(section, event, [&](int32_t id, const tTextRange& at) {
+    std::string digits = std::to_string(id);
+    if (std::find(unknown.begin(), unknown.end(), digits) == unknown.end()) return;
+    const tSetAsideEvent* rejected = FindSetAside(setAside, id);
+    if (rejected == nullptr) {
+      if (missing.empty()) split.MissingAt = at;
+      if (std::find(missing.begin(), missing.end(), digits) == missing.end())
+        missing.push_back(std::move(digits));
+      return;
+    }
+    for (const tReferenceSplit::tSetAsideReference& told : split.SetAside)
+      if (told.Id == id) return;
+    split.SetAside.push_back({id, at, rejected});
+  });
+  for (const std::string& id : missing) ListItem(split.Missing, id);
+  return split;
 }

@@ -15,6 +15,8 @@ struct tRunFacts {
   std::string Version;     // "1.0.0.1"
   std::string Folder;      // the mod folder, absolute, UTF-8
   bool KeptGoing = false;  // faulty event files were findings, the run went on
+  // Only the findings that a baseline (--baseline) does not hold are written.
+  bool AgainstBaseline = false;
 };
 
 // One line a finding, as compilers write them: "FILE:LINE:COLUMN: error|warning:
@@ -28,5 +30,8 @@ std::unique_ptr<tFindingWriter> GccWriter(tConsole& console, const tTextRenderin
 // decoded as the rendering decodes script text.
 std::unique_ptr<tFindingWriter> JsonWriter(tConsole& console, const tRunFacts& facts,
                                            const tTextRendering& rendering);
-// A SARIF 2.1.0 log of one run.
+// A SARIF 2.1.0 log of one run. Each result carries its fingerprint as
+// partialFingerprints "evcheck/v1"; against a baseline every result is
+// "new" (the findings the baseline holds are not written, so none is
+// "unchanged", and none "absent").
 std::unique_ptr<tFindingWriter> SarifWriter(tConsole& console, const tRunFacts& facts);

@@ -12,13 +12,17 @@
 struct tNamedOutput {
   std::string Path;  // empty, or "-" for standard output: nothing to check
   std::string What;  // how a message names it: "the output", "the graph"
+  // It may replace the other inputs of OutputClash, which are read whole
+  // before the run (a baseline written over the one read).
+  bool MayReplaceOtherInputs = false;
 };
 
 // The outputs against
-// the reference tables and the event files of the mod, against logPath and
-// against each other. They are compared as files, so that two
-// names of one file (a hard link, a link) count as one; a name where nothing
-// is yet, by its folder and its name. Empty when every output may be
-// written; else the problem, for a usage error.
+// the reference tables and the event files of the mod, against the other
+// files the run reads (otherInputs), against logPath and against each other. They are compared as
+// files, so that two names of one file (a hard link, a link) count as one; a name where nothing is
+// yet, by its folder and its name. Empty when every output may be written; else the problem, for a
+// usage error.
 std::string OutputClash(const tDiskSource& mod, const std::vector<tNamedOutput>& outputs,
-                        const std::string& logPath);
+                        const std::string& logPath,
+                        const std::vector<tNamedOutput>& otherInputs = {});

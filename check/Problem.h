@@ -42,6 +42,12 @@ inline constexpr tMessage kNoTemporary{"", "",
 inline constexpr tMessage kCannotReplace{"", "", Ru<"Не удалось заменить %s: %s">(),
                                          "cannot replace %s: %s"};
 
+// The baseline of --write-baseline, which a run that an error ended would
+// leave without the findings of what it did not read.
+inline constexpr tMessage kBaselineNotWritten{
+    "", "", Ru<"Базовый список находок не записан в %s: выполнение прервано ошибкой">(),
+    "no baseline written to %s: an error ended the run"};
+
 // The event graph.
 inline constexpr tMessage kGraphNotWritten{
     "", "", Ru<"Граф не записан в %s: выполнение прервано ошибкой">(),

@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "check/Baseline.h"
+#include "check/BaselineFindings.h"
 #include "check/ErrorLines.h"
 #include "check/EventGraph.h"
 #include "check/FindingStream.h"
@@ -35,19 +38,57 @@ bool InColour(const tOptions& options) {
   return (noColour == nullptr || *noColour == '\0') && platform::StandardOutputTakesColour();
 }
 
-// The run with the findings told to a report in the style asked for.
+// Where the findings go when no document is written but the baseline.
+class tNoDocument : public tFindingWriter {
+ public:
+  void Finding(const tFinding&) override {}
+  void End(const tCounts&, bool) override {}
+};
+
+// Installs the baseline that a complete run wrote; one that an error
+// ended is dropped. The exit code is code unless it cannot be installed.
+int KeepBaseline(const tOptions& options, tOutputTarget& target, bool completed, int code) {
+  if (!completed) {
+    target.Abandon();
+    tErrorLines(options).Write(ProblemOf(problems::kBaselineNotWritten, {options.WriteBaseline}));
+    return code;
+  }
+  const tProblem problem = target.Commit();
+  if (problem.empty()) return code;
+  tErrorLines(options).Write(problem);
+  return 1;
+}
+
+// The run with the findings told to a report in the style asked for: those
+// of the rules reported, as findings into the baseline written when one is,
+// and to the text those that the baseline read does not hold.
 int RunReport(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
-              tConsole& console, const tRunOptions& run, bool colour) {
+              tConsole& console, const tRunOptions& run, bool colour, tOutputTarget* baseline) {
   const tTextReportStyle textStyle(rendering, colour);
   const tReportStyle& style =
       options.Format == tOutputFormat::Report ? ExactReportStyle() : textStyle;
   tReportPrinter report(console, style);
   const tRuleChoice choice(options.Select, options.Ignore);
-  if (choice.Everything() && options.FailOn == tFailOn::Never)
+  if (choice.Everything() && options.FailOn == tFailOn::Never && options.Baseline.empty() &&
+      baseline == nullptr)
     return RunChecker(source, report, run);
-  tSeverityTally tally;
-  tPolicyFindings findings(choice, report, tally);
-  return tally.ExitCode(RunChecker(source, findings, run), options.FailOn);
+  // What decides --fail-on is what is reported.
+  tSeverityTally tally, beforeBaseline;
+  tFindings* next = &report;
+  std::optional<tBaselineFindings> filter;
+  if (!options.Baseline.empty())
+    next = &filter.emplace(options.KnownFindings, std::string(rendering.ModFolder()), *next, tally);
+  tNoDocument noDocument;
+  std::optional<tBaselineRecorder> recorder;
+  std::optional<tFindingStream> stream;
+  std::optional<tFindingsTee> tee;
+  if (baseline != nullptr) {
+    recorder.emplace(baseline->Text(), rendering, kVersion, noDocument);
+    next = &tee.emplace(*next, stream.emplace(rendering, *recorder));
+  }
+  tPolicyFindings findings(choice, *next, filter ? beforeBaseline : tally);
+  const int code = tally.ExitCode(RunChecker(source, findings, run), options.FailOn);
+  return baseline != nullptr ? KeepBaseline(options, *baseline, recorder->Completed(), code) : code;
 }
 
 // The name texts text.csv gives the events. The table was read whole by the
@@ -64,7 +105,7 @@ tNameTexts NameTextsOf(const tEventCollection& events, const tModSource& source)
 
 tRunFacts FactsOf(const tOptions& options, const tTextRendering& rendering) {
   return {kVersion, DecodeScriptText(rendering.ModFolder(), tScriptEncoding::Utf8),
-          options.KeepGoing};
+          options.KeepGoing, !options.Baseline.empty()};
 }
 
 std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
@@ -81,11 +122,14 @@ std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
   }
 }
 
-// The run with the findings written as they come, as one document. A run
-// that an error ended before it began (endedBefore) reads nothing: that
-// error is its last finding.
+// The run with the findings written as they come, as one document: those
+// of the rules reported, into the baseline written when one is, and then
+// those that the baseline read does not hold. A run that an error ended
+// before it began (endedBefore) reads nothing: that error is its last
+// finding.
 int RunDocument(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
-                tConsole& console, tRunOptions run, const ESException* endedBefore, bool colour) {
+                tConsole& console, tRunOptions run, const ESException* endedBefore, bool colour,
+                tOutputTarget* baseline) {
   std::unique_ptr<tFindingWriter> document;
   if (options.Format == tOutputFormat::Html) {
     auto page =
@@ -101,14 +145,22 @@ int RunDocument(const tModSource& source, const tOptions& options, const tTextRe
   } else {
     document = DocumentWriter(options, rendering, console, colour);
   }
+  tFindingWriter* next = document.get();
+  // What decides --fail-on is what is reported.
+  tSeverityTally tally, beforeBaseline;
+  std::optional<tBaselineFilter> filter;
+  if (!options.Baseline.empty()) next = &filter.emplace(options.KnownFindings, *next, tally);
+  std::optional<tBaselineRecorder> recorder;
+  if (baseline != nullptr) next = &recorder.emplace(baseline->Text(), rendering, kVersion, *next);
   const tRuleChoice choice(options.Select, options.Ignore);
-  tSeverityTally tally;
-  tPolicyWriter policy(choice, *document, tally);
+  tPolicyWriter policy(choice, *next, filter ? beforeBaseline : tally);
   tFindingStream findings(rendering, policy);
+  int code = 1;
   if (endedBefore == nullptr)
-    return tally.ExitCode(RunChecker(source, findings, run), options.FailOn);
-  findings.RunEnded(*endedBefore);
-  return 1;
+    code = tally.ExitCode(RunChecker(source, findings, run), options.FailOn);
+  else
+    findings.RunEnded(*endedBefore);
+  return baseline != nullptr ? KeepBaseline(options, *baseline, recorder->Completed(), code) : code;
 }
 
 // The graphs of the events, with the name texts text.csv gives them.
@@ -140,7 +192,7 @@ int WriteGraphs(const tOptions& options, const tEventGraphs& graphs, int code) {
 // The format asked for, and the graph when asked for and the run got
 // through its sections. Only the documents tell a run ended before it began.
 int RunFormat(const tOptions& options, tConsole& console, const ESException* endedBefore,
-              bool colour) {
+              bool colour, tOutputTarget* baseline) {
   const tDiskSource source(options.Folder);
   const tTextRendering rendering(options.Language, options.Encoding, source.Folder());
   tEventGraphs graphs;
@@ -154,8 +206,9 @@ int RunFormat(const tOptions& options, tConsole& console, const ESException* end
       graphMade = true;
     };
   bool report = options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text;
-  int code = report ? RunReport(source, options, rendering, console, run, colour)
-                    : RunDocument(source, options, rendering, console, run, endedBefore, colour);
+  int code =
+      report ? RunReport(source, options, rendering, console, run, colour, baseline)
+             : RunDocument(source, options, rendering, console, run, endedBefore, colour, baseline);
   console.Flush();
   if (!options.Graph.empty() && !graphMade)
     tErrorLines(options).Write(ProblemOf(problems::kGraphNotWritten, {options.Graph}));
@@ -163,10 +216,10 @@ int RunFormat(const tOptions& options, tConsole& console, const ESException* end
 }
 
 // The format where it was asked for.
-int RunWhereAsked(const tOptions& options, tConsole& standardOutput,
-                  const ESException* endedBefore) {
+int RunToOutput(const tOptions& options, tConsole& standardOutput, const ESException* endedBefore,
+                tOutputTarget* baseline) {
   if (options.Output.empty() || options.Output == "-")
-    return RunFormat(options, standardOutput, endedBefore, InColour(options));
+    return RunFormat(options, standardOutput, endedBefore, InColour(options), baseline);
   // Opened before anything is read: a target that cannot be written costs
   // no run.
   tOutputTarget target(options.Output);
@@ -174,11 +227,24 @@ int RunWhereAsked(const tOptions& options, tConsole& standardOutput,
     tErrorLines(options).Write(target.Problem());
     return 1;
   }
-  int code = RunFormat(options, target.Text(), endedBefore, false);
+  int code = RunFormat(options, target.Text(), endedBefore, false, baseline);
   const tProblem problem = target.Commit();
   if (problem.empty()) return code;
   tErrorLines(options).Write(problem);
   return 1;
+}
+
+// The format where it was asked for, and the baseline when one is written.
+int RunWhereAsked(const tOptions& options, tConsole& standardOutput,
+                  const ESException* endedBefore) {
+  if (options.WriteBaseline.empty())
+    return RunToOutput(options, standardOutput, endedBefore, nullptr);
+  tOutputTarget baseline(options.WriteBaseline);
+  if (!baseline.Problem().empty()) {
+    tErrorLines(options).Write(baseline.Problem());
+    return 1;
+  }
+  return RunToOutput(options, standardOutput, endedBefore, &baseline);
 }
 
 }  // namespace

@@ -33,20 +33,10 @@ int tSeverityTally::ExitCode(int code, tFailOn failOn) const {
   return failOn == tFailOn::Warning || *worst_ == tSeverity::Error ? 3 : code;
 }
 
-void tPolicyWriter::Finding(const tFinding& finding) {
-  if (!choice_.Reported(*finding.Rule)) {
-    lastDropped_ = finding;
-    return;
-  }
-  lastDropped_.reset();
+bool tPolicyWriter::Keeps(const tFinding& finding) {
+  if (!choice_.Reported(*finding.Rule)) return false;
   tally_.Saw(finding.Rule->Severity);
-  writer_.Finding(finding);
-}
-
-void tPolicyWriter::End(const tCounts& counts, bool completed) {
-  // The last finding of a run that did not complete is the error that ended it.
-  if (!completed && lastDropped_) writer_.Finding(*lastDropped_);
-  writer_.End(counts, completed);
+  return true;
 }
 
 bool tPolicyFindings::Reports(const tRule& rule) {
@@ -63,35 +53,30 @@ bool tPolicyFindings::Reports(const tMessage* text) {
 void tPolicyFindings::CountryWithoutName(std::string_view tag, std::string_view countryFile,
                                          int32_t line) {
   if (Reports(&check_messages::kCountryWithoutName))
-    findings_.CountryWithoutName(tag, countryFile, line);
+    next_.CountryWithoutName(tag, countryFile, line);
 }
 
 void tPolicyFindings::EventError(const ESException& error) {
-  if (Reports(error.Text)) findings_.EventError(error);
+  if (Reports(error.Text)) next_.EventError(error);
 }
 
 void tPolicyFindings::EventFileFault(const ESException& error, bool cutShort) {
-  if (Reports(error.Text)) findings_.EventFileFault(error, cutShort);
+  if (Reports(error.Text)) next_.EventFileFault(error, cutShort);
 }
 
 void tPolicyFindings::Summary(const tReachability& summary) {
   const bool untriggered = summary.Untriggered.empty() || Reports(&check_messages::kNeverTriggered);
   const bool triggeredOnly =
       summary.TriggeredOnly.empty() || Reports(&check_messages::kTriggeredOnlyByImpossible);
-  if (untriggered && triggeredOnly) return findings_.Summary(summary);
+  if (untriggered && triggeredOnly) return next_.Summary(summary);
   tReachability shown = summary;
   if (!untriggered) shown.Untriggered.clear();
   if (!triggeredOnly) shown.TriggeredOnly.clear();
-  findings_.Summary(shown);
+  next_.Summary(shown);
 }
 
 void tPolicyFindings::SectionHit(std::size_t section, const tEvent& event, const tFound& found,
                                  std::string_view detail) {
   // The sections' rules come first, in their order.
-  if (Reports(Rules()[section])) findings_.SectionHit(section, event, found, detail);
-}
-
-void tPolicyFindings::RunEnded(const ESException& error) {
-  // Told whatever its rule: it says why the run stopped.
-  findings_.RunEnded(error);
+  if (Reports(Rules()[section])) next_.SectionHit(section, event, found, detail);
 }

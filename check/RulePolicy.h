@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "check/Catalog.h"
+#include "check/FindingFilter.h"
 #include "check/FindingStream.h"
+#include "check/ForwardingFindings.h"
 
 // The rule with this id or name; nullptr when there is none.
 const tRule* FindRule(std::string_view idOrName);
@@ -53,54 +55,34 @@ class tSeverityTally {
 // For the machine formats: the findings of the rules reported. The error
 // that ends a run is always written, whatever its rule: it tells why the
 // run stopped.
-class tPolicyWriter : public tFindingWriter {
+class tPolicyWriter : public tFindingFilter {
  public:
   tPolicyWriter(const tRuleChoice& choice, tFindingWriter& writer, tSeverityTally& tally)
-      : choice_(choice), writer_(writer), tally_(tally) {}
-  void Finding(const tFinding& finding) override;
-  void End(const tCounts& counts, bool completed) override;
+      : tFindingFilter(writer), choice_(choice), tally_(tally) {}
+
+ protected:
+  bool Keeps(const tFinding& finding) override;
 
  private:
   const tRuleChoice& choice_;
-  tFindingWriter& writer_;
   tSeverityTally& tally_;
-  std::optional<tFinding> lastDropped_;  // when the last finding was not written
 };
 
 // For the report and the text: the events, country tags and events that
 // cannot happen of the rules reported, the rest as they come.
-class tPolicyFindings : public tFindings {
+class tPolicyFindings : public tForwardingFindings {
  public:
   tPolicyFindings(const tRuleChoice& choice, tFindings& findings, tSeverityTally& tally)
-      : choice_(choice), findings_(findings), tally_(tally) {}
+      : tForwardingFindings(findings), choice_(choice), tally_(tally) {}
 
-  void ReadingTable(std::string_view fileName) override { findings_.ReadingTable(fileName); }
-  void TagsCounted(int64_t count) override { findings_.TagsCounted(count); }
-  void TextKeysCounted(int64_t count) override { findings_.TextKeysCounted(count); }
   void CountryWithoutName(std::string_view tag, std::string_view countryFile,
                           int32_t line) override;
-  void ReferenceLoaded() override { findings_.ReferenceLoaded(); }
-  void ReadingEventFile(std::string_view name, std::string_view path) override {
-    findings_.ReadingEventFile(name, path);
-  }
   void EventError(const ESException& error) override;
   void EventFileFault(const ESException& error, bool cutShort) override;
-  void EventFileRead(int64_t eventsAdded) override { findings_.EventFileRead(eventsAdded); }
-  void EventsLoaded(int64_t events, int64_t errors) override {
-    findings_.EventsLoaded(events, errors);
-  }
-  void EventsSetAside(std::span<const tSetAsideEvent> events) override {
-    findings_.EventsSetAside(events);
-  }
   void Summary(const tReachability& summary) override;
   void SectionHit(std::size_t section, const tEvent& event, const tFound& found,
                   std::string_view detail) override;
-  void SectionsDone() override { findings_.SectionsDone(); }
-  void RunCompleted() override { findings_.RunCompleted(); }
-  void EventFilesListed(std::span<const std::string> paths) override {
-    findings_.EventFilesListed(paths);
-  }
-  void RunEnded(const ESException& error) override;
+  // RunEnded is told whatever its rule: it says why the run stopped.
 
  private:
   // Whether a finding of this text is reported, counted when it is; a
@@ -109,6 +91,5 @@ class tPolicyFindings : public tFindings {
   bool Reports(const tRule& rule);
 
   const tRuleChoice& choice_;
-  tFindings& findings_;
   tSeverityTally& tally_;
 };

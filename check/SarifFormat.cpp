@@ -54,7 +54,7 @@ tJson PhysicalLocation(const std::string& file, const tTextRange& range) {
   return physical;
 }
 
-tJson ResultObject(const tFinding& finding) {
+tJson ResultObject(const tFinding& finding, bool againstBaseline) {
   tJson result = {{"ruleId", finding.Rule->Text->Id},
                   {"ruleIndex", RuleIndex(*finding.Rule)},
                   {"level", SeverityName(finding.Rule->Severity)},
@@ -69,6 +69,8 @@ tJson ResultObject(const tFinding& finding) {
         {{{"id", 1},
           {"physicalLocation", PhysicalLocation(finding.Related.File, finding.Related.Range)},
           {"message", {{"text", finding.Related.Message}}}}});
+  result["partialFingerprints"] = {{"evcheck/v1", FingerprintText(finding.Fingerprint)}};
+  if (againstBaseline) result["baselineState"] = "new";
   return result;
 }
 
@@ -76,7 +78,8 @@ tJson ResultObject(const tFinding& finding) {
 // come, and the invocation, which tells whether the run was complete, last.
 class tSarifWriter : public tFindingWriter {
  public:
-  tSarifWriter(tConsole& console, const tRunFacts& facts) : json_(console) {
+  tSarifWriter(tConsole& console, const tRunFacts& facts)
+      : json_(console), againstBaseline_(facts.AgainstBaseline) {
     tJson rules = tJson::array();
     for (const tRule& rule : Rules()) rules.push_back(RuleObject(rule));
     json_.BeginObject();
@@ -92,7 +95,9 @@ class tSarifWriter : public tFindingWriter {
     json_.Key("results").BeginArray();
   }
 
-  void Finding(const tFinding& finding) override { json_.Value(ResultObject(finding)); }
+  void Finding(const tFinding& finding) override {
+    json_.Value(ResultObject(finding, againstBaseline_));
+  }
 
   void End(const tCounts& counts, bool completed) override {
     json_.End();
@@ -108,6 +113,7 @@ class tSarifWriter : public tFindingWriter {
 
  private:
   tJsonStream json_;
+  bool againstBaseline_;
 };
 
 }  // namespace

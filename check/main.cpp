@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/BaselineRead.h"
 #include "check/CommandLine.h"
 #include "check/ErrorLines.h"
 #include "check/GraphDrawing.h"
@@ -77,7 +78,8 @@ void Print(const std::string& text) {
 
 // Every file the run may write besides its log.
 std::vector<tNamedOutput> RunOutputs(const tOptions& options) {
-  std::vector<tNamedOutput> outputs = {{options.Output, "the output"}};
+  std::vector<tNamedOutput> outputs = {{options.Output, "the output"},
+                                       {options.WriteBaseline, "the baseline", true}};
   std::vector<std::string> graphs;
   if (options.Graph.empty() || options.GraphComponents == 0) graphs.push_back(options.Graph);
   for (int part = 1; !options.Graph.empty() && part <= options.GraphComponents; ++part)
@@ -98,7 +100,8 @@ int RunUnits(const tOptions& options) {
   if (!options.Folder.empty()) StartDir = options.Folder;
   const tDiskSource mod(options.Folder);
   // Before the run log opens: a refused command line writes nothing.
-  std::string clash = OutputClash(mod, RunOutputs(options), LogFileNameFor(StartDir, ProgramInfo));
+  std::string clash = OutputClash(mod, RunOutputs(options), LogFileNameFor(StartDir, ProgramInfo),
+                                  {{options.Baseline, "the baseline read"}});
   if (!clash.empty()) return BadUsage(clash);
   // A log that is one of the mod's files would write into it.
   const std::vector<platform::tFileIdentity> inputs = InputFileIdentities(mod);
@@ -147,6 +150,15 @@ int main(int argc, char** argv) {
   }
   MakeAbsolute(options.Output);
   MakeAbsolute(options.Graph);
+  MakeAbsolute(options.WriteBaseline);
+  if (!options.Baseline.empty()) {
+    // Read whole before anything else: a baseline that is no baseline
+    // costs no run.
+    tBaselineRead read = ReadBaseline(options.Baseline);
+    if (!read.Problem.empty()) return BadUsage(read.Problem);
+    options.KnownFindings = std::move(read.Known);
+  }
+  MakeAbsolute(options.Baseline);
   // Found before anything is read, and never in the mod's folder: a run
   // that cannot draw its graph is not started.
   if (options.Graph.ends_with(".svg")) {

@@ -133,6 +133,33 @@ TEST(Formats, SarifOfTheExampleModIsValidSarif) {
             "Valid: \"europe\", \"america\", \"asia\", \"africa\", \"oceania\".')]\n");
 }
 
+// A baseline is valid under its schema, and against it the SARIF results
+// left, still valid SARIF, are new and carry the fingerprints it names.
+TEST(Formats, BaselineAndSarifAgainstItAreValid) {
+  if (!fs::exists(kSarifSchema)) GTEST_SKIP() << "no SARIF schema at " << kSarifSchema;
+  if (!HaveValidator()) GTEST_SKIP() << "python3-jsonschema is not installed";
+  TempDir dir;
+  CopyExampleMod(dir.Path());
+  const RunResult all = RunProgramWith(
+      dir.Path(), {"-f", "sarif", "--select=EVC132,EVC134", "--write-baseline=b.json"});
+  ASSERT_EQ(all.ExitCode, 0) << all.Errors;
+  const std::string baseline = ReadBytes(dir.Path() / "b.json");
+  EXPECT_EQ(Validate(baseline, kSource / "docs" / "baseline.schema.json"), "");
+  EXPECT_EQ(
+      Query(all.Output,
+            "sorted(r['partialFingerprints']['evcheck/v1'] for r in doc['runs'][0]['results'])"),
+      Query(baseline, "sorted(f['fingerprint'] for f in doc['findings'])"));
+  EXPECT_EQ(Query(all.Output, "[r.get('baselineState') for r in doc['runs'][0]['results']]"),
+            "[None, None]\n");
+  const RunResult against = RunProgramWith(
+      dir.Path(), {"-f", "sarif", "--select=EVC132,EVC134,EVC031", "--baseline=b.json"});
+  ASSERT_EQ(against.ExitCode, 0) << against.Errors;
+  EXPECT_EQ(Validate(against.Output, kSarifSchema), "");
+  EXPECT_EQ(Query(against.Output,
+                  "{(r['ruleId'], r['baselineState']) for r in doc['runs'][0]['results']}"),
+            "{('EVC031', 'new')}\n");
+}
+
 // Control characters of script text, C0 and C1 alike, are kept in JSON as
 // escapes, never as the bytes a terminal would obey.
 TEST(Formats, JsonEscapesTheControlCharactersOfScriptText) {

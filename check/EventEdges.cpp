@@ -8,13 +8,13 @@ void AddEdgesOf(const tEvent& event, std::vector<tEventEdge>& edges) {
   for (const tAction* action : event.Actions())
     if (action != nullptr)
       for (const tCommand& command : action->Commands) {
-        if (command.Kind == CommandKind::Trigger)
+        if (FiresEvent(command))
           edges.push_back({event.Id, command.Number, tEdgeKind::Trigger});
         else if (command.Kind == CommandKind::SleepEvent)
           edges.push_back({event.Id, command.Number, tEdgeKind::Sleep});
       }
   FindTriggerNode(event.Trigger.get(), [&](const tTrigger& node) {
-    if (node.Kind == TriggerKind::Event) edges.push_back({event.Id, node.Number, tEdgeKind::Test});
+    if (TestsEvent(node)) edges.push_back({event.Id, node.Number, tEdgeKind::Test});
     return false;
   });
 }

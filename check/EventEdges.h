@@ -9,7 +9,8 @@
 #include "check/EventSet.h"
 
 // What names an event: a "trigger" or a "sleepevent" command, an "event"
-// condition.
+// condition; a declared command or condition that names one is a trigger or
+// a test.
 enum class tEdgeKind : uint8_t { Trigger, Sleep, Test };
 
 struct tEventEdge {

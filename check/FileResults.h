@@ -18,6 +18,7 @@
 #include "check/EventSet.h"
 #include "check/HeldBuild.h"
 #include "model/Event.h"
+#include "model/ModVocabulary.h"
 
 class tFileResults {
  public:
@@ -49,6 +50,7 @@ class tFileResults {
   static std::size_t HashOf(std::string_view bytes);
 
   std::vector<tFile> files_;  // in listing order
+  tModVocabulary words_;      // the files were built with
   // Where each event lent to the event set of the current run belongs.
   std::unordered_map<const tEvent*, std::pair<std::size_t, std::size_t>> lent_;
   int32_t reused_ = 0;

@@ -28,16 +28,18 @@ struct tRejectedBlock {
 template <class Built>
 class tHeldBuild {
  public:
-  // Builds from a top-level block that was just read, holding back the log
-  // records of the errors raised on the way. A block that cannot be built
-  // keeps its error in its place; any other exception ends the building and
-  // is kept to be rethrown after everything built before it.
-  void Build(const tBlock& block) {
+  // Builds from a top-level block that was just read, and what else Built
+  // is made from, holding back the log records of the errors raised on the
+  // way. A block that cannot be built keeps its error in its place; any
+  // other exception ends the building and is kept to be rethrown after
+  // everything built before it.
+  template <class... With>
+  void Build(const tBlock& block, const With&... with) {
     if (escaped_) return;
     tHeld& held = held_.emplace_back();
     tLogRecordHold hold(held.Records);
     try {
-      held.Item = std::make_unique<Built>(block);
+      held.Item = std::make_unique<Built>(block, with...);
     } catch (const ESException&) {
       held.Error = std::current_exception();
       held.Rejected.Key = block.KeySpot();

@@ -99,14 +99,21 @@ std::vector<std::string> EventFileNames(const tModSource& source, const std::str
 class tEventLoading {
  public:
   tEventLoading(const tModSource& source, tFindings& findings, tFilePolicy policy,
-                tFileResults* results, tEventCollection& events)
+                const tModVocabulary& words, tFileResults* results, tEventCollection& events)
       : source_(source),
         findings_(findings),
         policy_(policy),
+        words_(words),
         results_(results),
         folder_(EventFolder(source)),
         gathering_(events) {
-    if (results_) results_->reused_ = 0;
+    if (!results_) return;
+    results_->reused_ = 0;
+    // What was built with other words may read otherwise now.
+    if (!(results_->words_ == words_)) {
+      results_->Clear();
+      results_->words_ = words_;
+    }
   }
 
   void LoadAll() {
@@ -147,7 +154,7 @@ class tEventLoading {
     try {
       // Messages name the file as the game does; it is read where it really is.
       VisitBlocks("Events\\" + name, source_.Open(path),
-                  [&](const tBlock& block) { events.Build(block); });
+                  [&](const tBlock& block) { events.Build(block, words_); });
     } catch (const ESException& error) {
       if (policy_ == tFilePolicy::EndRun) throw;
       fault = std::current_exception();
@@ -192,7 +199,7 @@ class tEventLoading {
     tHeldBuild<tEvent> events;
     try {
       VisitBlocks("Events\\" + name, std::make_unique<tMemoryStream>(bytes),
-                  [&](const tBlock& block) { events.Build(block); });
+                  [&](const tBlock& block) { events.Build(block, words_); });
     } catch (const ESException&) {
       if (policy_ == tFilePolicy::EndRun) throw;
       file.Fault = std::current_exception();
@@ -248,6 +255,7 @@ class tEventLoading {
   const tModSource& source_;
   tFindings& findings_;
   const tFilePolicy policy_;
+  const tModVocabulary& words_;
   tFileResults* const results_;
   std::vector<tFileResults::tFile> files_;  // the results of this run, when kept
   const std::string folder_;
@@ -258,9 +266,9 @@ class tEventLoading {
 };
 
 tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePolicy policy,
-                         tFileResults* results) {
+                         tFileResults* results, const tModVocabulary& words) {
   tLoadedEvents loaded{std::make_unique<tEventCollection>(), 0, {}};
-  tEventLoading loading(source, findings, policy, results, *loaded.Events);
+  tEventLoading loading(source, findings, policy, words, results, *loaded.Events);
   loading.LoadAll();
   findings.EventsLoaded(loaded.Events->Count(), loading.Errors());
   loaded.SetAside = loading.TakeSetAside();

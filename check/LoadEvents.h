@@ -8,6 +8,7 @@
 #include "check/EventSet.h"
 #include "check/FileResults.h"
 #include "check/Findings.h"
+#include "model/ModVocabulary.h"
 #include "reference/ModSource.h"
 
 // What a fault of one event file does to the run: a syntax error or a file
@@ -38,9 +39,12 @@ struct tLoadedEvents {
 // Given results of an earlier run, it builds only the files whose bytes
 // changed, takes the events and event errors of the others over, and leaves
 // this run's results there, their events lent to the event set until
-// TakeBackEvents.
+// TakeBackEvents; results built with other words are all built afresh.
+//
+// The events may use the command types and conditions that words declare.
 tLoadedEvents LoadEvents(const tModSource& source, tFindings& findings, tFilePolicy policy,
-                         tFileResults* results = nullptr);
+                         tFileResults* results = nullptr,
+                         const tModVocabulary& words = tModVocabulary::BuiltIn());
 
 // The event files LoadEvents reads from source, as paths inside the mod, in
 // its order. Raises as LoadEvents does when the mod folder or its Events

@@ -110,16 +110,16 @@ const tMessage* SetAsideTextOf(const tSection& section) {
 namespace {
 
 // The event ids a reference hit names, in the order of its walk: the
-// "event" conditions of the trigger, or the "trigger" commands.
+// conditions that test events, or the commands that fire them.
 template <class Visit>
 void ForEachReference(const tSection& section, const tEvent& event, Visit visit) {
   if (&section == &sections::kTestsUnknownEvent)
     ForEachTriggerNode(event, [&](const tTrigger& node) {
-      if (node.Kind == TriggerKind::Event) visit(node.Number, RangeOf(tFound(&node)));
+      if (TestsEvent(node)) visit(node.Number, RangeOf(tFound(&node)));
     });
   else
     ForEachCommand(event, [&](const tCommand& command) {
-      if (command.Kind == CommandKind::Trigger) visit(command.Number, RangeOf(tFound(&command)));
+      if (FiresEvent(command)) visit(command.Number, RangeOf(tFound(&command)));
     });
 }
 

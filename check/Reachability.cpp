@@ -34,11 +34,11 @@ bool StartsByItself(const tEvent& event) {
   return event.Date != nullptr || event.Random == kYes;
 }
 
-// Where the "trigger" commands of the set lead, by position: one pass over
+// Where the commands of the set that fire events (FiresEvent) lead, by position: one pass over
 // the events in the order of the set gathers them, so that the searches
 // below read these lists instead of leaping from event to event through the
 // model. Ids of events that are not loaded lead nowhere and are not kept; no
-// other command leads to an event here.
+// other command ("sleepevent" neither) leads to an event here.
 class TriggerEdges {
  public:
   explicit TriggerEdges(const EventIndex& index) {
@@ -48,7 +48,7 @@ class TriggerEdges {
       for (const tAction* action : index.At(i).Actions()) {
         if (action == nullptr) continue;
         for (const tCommand& command : action->Commands) {
-          if (command.Kind != CommandKind::Trigger) continue;
+          if (!FiresEvent(command)) continue;
           int target = index.Find(command.Number);
           if (target >= 0) targets_.push_back(target);
         }

@@ -24,7 +24,8 @@ namespace {
 bool MainProcedure(const tModSource& source, tFindings& findings, const tRunOptions& options) {
   tReferenceData reference;
   reference.LoadReferenceData(source, findings);
-  tLoadedEvents loaded = LoadEvents(source, findings, options.FilePolicy, options.Files);
+  tLoadedEvents loaded =
+      LoadEvents(source, findings, options.FilePolicy, options.Files, options.Vocabulary);
   const std::unique_ptr<tEventCollection>& events = loaded.Events;
   tKnownIds knownIds(*events);
   findings.Summary(Reachability(*events));

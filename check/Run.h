@@ -10,6 +10,7 @@
 #include "check/EventSet.h"
 #include "check/Findings.h"
 #include "check/LoadEvents.h"
+#include "model/ModVocabulary.h"
 #include "reference/ModSource.h"
 
 // What else a run does with its event set once the sections are done; with
@@ -26,6 +27,9 @@ struct tRunOptions {
   // results there (none after a run that an error ended). None: every file
   // is built and nothing is kept.
   tFileResults* Files = nullptr;
+  // The command types and conditions the mod declares beside the built-in
+  // ones; none by default.
+  tModVocabulary Vocabulary;
 };
 
 // The whole check run of the mod in source, told to findings; the exit code

@@ -106,7 +106,8 @@ class tOutcomeWriter : public tFindingWriter {
   tListOutcome& outcome_;
 };
 
-tListOutcome ListOf(const tModSource& source, tFilePolicy policy, tFileResults* results = nullptr) {
+tListOutcome ListOf(const tModSource& source, tFilePolicy policy, tFileResults* results = nullptr,
+                    const tModVocabulary& words = tModVocabulary::BuiltIn()) {
   const tTextRendering rendering(tLanguage::En, tScriptEncoding::Cp1252);
   tListOutcome outcome{};
   tOutcomeWriter writer(outcome);
@@ -114,6 +115,7 @@ tListOutcome ListOf(const tModSource& source, tFilePolicy policy, tFileResults* 
   tRunOptions options;
   options.FilePolicy = policy;
   options.Files = results;
+  options.Vocabulary = words;
   outcome.Code = RunChecker(source, stream, options);
   return outcome;
 }
@@ -255,4 +257,97 @@ TEST(Run, RunsFromTwoThreadsAtOnceGiveTheFindingsOfSingleRuns) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(mismatches[0], 0);
   EXPECT_EQ(mismatches[1], 0);
+}
+
+// A mod whose game knows a command type and a condition that name events:
+// the checker takes them only when told, and then as references like those
+// of "trigger" and "event".
+tMemorySource ModWithItsOwnWords() {
+  tMemorySource mod;
+  mod.Put("country.csv", "SWE;\r\n");
+  mod.Put("text.csv", "SWE;Sweden;\r\n");
+  mod.Put(
+      "Events/a.txt",
+      "event = { id = 1 random = yes\r\n"
+      "  action_a = {\r\n"
+      "    command = { type = cedeprovince which = 2 }\r\n"
+      "    command = { type = cedeprovince which = 9 }\r\n"
+      "    command = { type = CedeProvince which = 3 }\r\n"
+      "  }\r\n"
+      "}\r\n"
+      "event = { id = 2 trigger = { happened = 3 happened = 8 } }\r\n"
+      "event = { id = 3 random = maybe }\r\n"
+      "event = { id = 4 country = SWE action_a = { command = { type = cedeprovince which = 4 } } "
+      "}\r\n");
+  return mod;
+}
+
+tModVocabulary ItsOwnWords() {
+  tModVocabulary words;
+  EXPECT_EQ(words.AddCommand("cedeprovince", tArgType::Event, tArgType::NotTaken),
+            tModVocabulary::tRefusal::None);
+  EXPECT_EQ(words.AddCondition("happened", tArgType::Event), tModVocabulary::tRefusal::None);
+  return words;
+}
+
+bool HasFinding(const tListOutcome& outcome, std::string_view finding) {
+  return std::find(outcome.Findings.begin(), outcome.Findings.end(), finding) !=
+         outcome.Findings.end();
+}
+
+TEST(Run, DeclaredWordsAreReferencesLikeTheBuiltInOnes) {
+  const tMemorySource mod = ModWithItsOwnWords();
+  const tListOutcome without = ListOf(mod, tFilePolicy::EndRun);
+  EXPECT_EQ(without.Counts.Events, 0);
+  EXPECT_EQ(without.Counts.EventErrors, 4);
+  EXPECT_TRUE(HasFinding(without,
+                         "Events/a.txt:3 \"cedeprovince\" is not a command type. Did you mean "
+                         "\"secedeprovince\"?"))
+      << ::testing::PrintToString(without.Findings);
+
+  const tListOutcome with = ListOf(mod, tFilePolicy::EndRun, nullptr, ItsOwnWords());
+  const std::string findings = ::testing::PrintToString(with.Findings);
+  EXPECT_EQ(with.Counts.Events, 3) << findings;
+  EXPECT_EQ(with.Counts.EventErrors, 1) << findings;  // event 3's "maybe"
+  const char* expected[] = {
+      "Events/a.txt:4 Triggers an event that does not exist (9)",
+      "Events/a.txt:5 Triggers event 3, which \"Events/a.txt\" line 9 defines but which was "
+      "rejected for an error: The value \"maybe\" is neither \"yes\" nor \"no\".",
+      "Events/a.txt:8 Tests event 3, which \"Events/a.txt\" line 9 defines but which was "
+      "rejected for an error: The value \"maybe\" is neither \"yes\" nor \"no\".",
+      "Events/a.txt:8 Tests an event that does not exist (8)",
+      "Events/a.txt:10 Triggers itself",
+  };
+  for (const char* finding : expected)
+    EXPECT_TRUE(HasFinding(with, finding)) << finding << findings;
+  // Event 2 happens through event 1's declared command; event 4 triggers
+  // only itself.
+  EXPECT_TRUE(HasFinding(with,
+                         "Events/a.txt:10 Cannot happen: only events that cannot happen "
+                         "trigger it"))
+      << findings;
+  EXPECT_EQ(std::count_if(with.Findings.begin(), with.Findings.end(),
+                          [](const std::string& finding) {
+                            return finding.find("Cannot happen") != std::string::npos;
+                          }),
+            1)
+      << findings;
+}
+
+// Kept results built without the words are built afresh with them, and the
+// other way round.
+TEST(Run, ARunThatKeepsItsResultsRebuildsThemForOtherWords) {
+  const tMemorySource mod = ModWithItsOwnWords();
+  const tModVocabulary words = ItsOwnWords();
+  const tListOutcome without = ListOf(mod, tFilePolicy::EndRun);
+  const tListOutcome with = ListOf(mod, tFilePolicy::EndRun, nullptr, words);
+  ASSERT_NE(without, with);
+  tFileResults results;
+  EXPECT_EQ(ListOf(mod, tFilePolicy::EndRun, &results), without);
+  EXPECT_EQ(ListOf(mod, tFilePolicy::EndRun, &results, words), with);
+  EXPECT_EQ(results.ReusedFiles(), 0);
+  EXPECT_EQ(ListOf(mod, tFilePolicy::EndRun, &results, words), with);
+  EXPECT_EQ(results.ReusedFiles(), 1);
+  EXPECT_EQ(ListOf(mod, tFilePolicy::EndRun, &results), without);
+  EXPECT_EQ(results.ReusedFiles(), 0);
 }

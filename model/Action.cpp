@@ -8,7 +8,8 @@
 // A choice written as a plain value has no sub-blocks to read; it is refused
 // with the prefix of the other choice messages, so that whoever filters the
 // output for them finds this one too.
-tAction::tAction(const tBlock& block) : Line(block.Line), Columns(block.Column, block.Key.size()) {
+tAction::tAction(const tBlock& block, const tModVocabulary& words)
+    : Line(block.Line), Columns(block.Column, block.Key.size()) {
   if (!block.Compound())
     Raise(EError::CreateFmt(model_messages::kChoiceNotCompound, {block.FileName(), block.Line})
               .Covering(block.KeyRange())
@@ -21,7 +22,7 @@ tAction::tAction(const tBlock& block) : Line(block.Line), Columns(block.Column, 
     if (part.Key == "name") {
       TakeName(part);
     } else if (part.Key == "command") {
-      Commands.Insert(tCommand(part));
+      Commands.Insert(tCommand(part, words));
     } else {
       Raise(EError::CreateFmt(model_messages::kChoiceKey, {part.Key, part.FileName(), part.Line})
                 .Covering(part.KeyRange())

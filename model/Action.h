@@ -14,8 +14,9 @@
 // One choice of an event ("action_a" to "action_d").
 class tAction : public tSObject {
  public:
-  // Raises EError at the first fault of the block.
-  explicit tAction(const tBlock& block);
+  // Raises EError at the first fault of the block; its commands may be of
+  // the types words declare.
+  explicit tAction(const tBlock& block, const tModVocabulary& words = tModVocabulary::BuiltIn());
 
   tCompactText Name;  // the text key as written, quotes kept; empty when not given
   tValueList<tCommand> Commands;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "library/Cp866.h"
@@ -190,18 +191,96 @@ void Store(tCommand& command, Into field, const ParamText& param, const tBlock& 
   }
 }
 
+// A declared command reads each parameter as its type says, into the field
+// of that type, as the built-in commands do: an event id into Number, as
+// "trigger" keeps it. A number goes to Number2 when Number is taken by the
+// other parameter, a second province too; of two religions, policies or
+// tech groups the second is checked and not kept.
+void StoreDeclared(tCommand& command, tArgType type, tArgType other, bool isValue,
+                   const ParamText& param, const tBlock& block) {
+  const bool second = isValue && type == other;
+  switch (type) {
+    case tArgType::NotTaken:
+    case tArgType::Any:
+    case tArgType::YesNo:  // refused for commands
+      break;
+    case tArgType::Event:
+      command.Number = ReadCommandNumber(param, block);
+      break;
+    case tArgType::Number:
+      (second || other == tArgType::Event ? command.Number2 : command.Number) =
+          ReadCommandNumber(param, block);
+      break;
+    case tArgType::Province:
+      (second ? command.Number2 : command.Province) = ReadCommandNumber(param, block);
+      break;
+    case tArgType::Tag:
+      command.Country = UpperCase866(param.Text);
+      break;
+    case tArgType::Religion: {
+      const ReligionKind religion = LookupReligion(param.Text, block, param.Part());
+      if (!second) command.Religion = religion;
+      break;
+    }
+    case tArgType::Policy: {
+      const PolicyKind policy = LookupPolicy(param.Text, block, param.Part());
+      if (!second) command.Policy = policy;
+      break;
+    }
+    case tArgType::TechGroup: {
+      const TechGroupKind group = LookupTechGroup(param.Text, block, param.Part());
+      if (!second) command.TechGroup = group;
+      break;
+    }
+    case tArgType::Continent:
+      LookupContinent(LowerCase866(param.Text), block, param.Part());
+      break;
+  }
+}
+
+ParamRule RuleOf(tArgType type) {
+  return type == tArgType::NotTaken ? ParamRule::Forbidden : ParamRule::Required;
+}
+
+// Its findings point at the event it names, else at the tag it names (what
+// the checks of commands look at), else where a built-in command's point.
+void TakeDeclared(tCommand& command, const CommandTexts& texts, const tBlock& block,
+                  const tCommandWord& declared) {
+  const bool namesEvent = declared.Which == tArgType::Event || declared.Value == tArgType::Event;
+  command.Kind = namesEvent ? CommandKind::DeclaredEvent : CommandKind::Declared;
+  CheckPresence(RuleOf(declared.Which), "which", texts.Which, block);
+  CheckPresence(RuleOf(declared.Value), "value", texts.Value, block);
+  StoreDeclared(command, declared.Which, declared.Value, false, texts.Which, block);
+  StoreDeclared(command, declared.Value, declared.Which, true, texts.Value, block);
+  const bool atValue = declared.Value == tArgType::Event ||
+                       (declared.Value == tArgType::Tag && declared.Which != tArgType::Event);
+  const ParamText& spot = atValue ? texts.Value : texts.Which;
+  const tTextSpot at = spot.empty() ? block.KeySpot() : spot.Block->WordValueOrKeySpot();
+  command.Line = at.Line;
+  command.Columns = at.Columns;
+}
+
 }  // namespace
 
 // The faults of single parameter blocks name those blocks; every later
 // message names the command block.
-tCommand::tCommand(const tBlock& block) : Line(block.Line) {
+tCommand::tCommand(const tBlock& block, const tModVocabulary& words) : Line(block.Line) {
   if (!block.Compound())
     Raise(EError::CreateFmt(model_messages::kCommandNotCompound, {block.FileName(), block.Line})
               .Covering(block.KeyRange())
               .SetRaiseOptions(kLogOnRaise));
   CommandTexts texts = CollectParams(block);
-  Kind = LookupCommandKind(texts.Type.Text, block,
-                           texts.Type.empty() ? tBlockPart::KeyOf(block) : texts.Type.Part());
+  const std::optional<CommandKind> builtIn = FindCommandKind(texts.Type.Text);
+  const int word = builtIn ? -1 : words.FindCommand(texts.Type.Text);
+  if (word >= 0) {
+    TakeDeclared(*this, texts, block, words.Command(word));
+    return;
+  }
+  // The lookup raises the error of a type that is no command's.
+  Kind = builtIn
+             ? *builtIn
+             : LookupCommandKind(texts.Type.Text, block,
+                                 texts.Type.empty() ? tBlockPart::KeyOf(block) : texts.Type.Part());
   const KindRules& rules = kRules[size_t(Kind)];
   CheckPresence(rules.Which.Rule, "which", texts.Which, block);
   CheckPresence(rules.Value.Rule, "value", texts.Value, block);

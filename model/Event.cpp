@@ -75,9 +75,9 @@ void TakeNumberOnce(int32_t& field, const tBlock& part) {
 }
 
 template <class Choice>
-void TakeOnce(std::unique_ptr<Choice>& field, const tBlock& part) {
+void TakeOnce(std::unique_ptr<Choice>& field, const tBlock& part, const tModVocabulary& words) {
   if (field) RaiseRepeated(part);
-  field = std::make_unique<Choice>(part);
+  field = std::make_unique<Choice>(part, words);
 }
 
 // For the parameters below a repetition is only noted by the caller: the
@@ -119,7 +119,7 @@ std::optional<int32_t> tEvent::IdOf(const tBlock& block) {
   return std::nullopt;
 }
 
-tEvent::tEvent(const tBlock& block)
+tEvent::tEvent(const tBlock& block, const tModVocabulary& words)
     : File(block.FileName()), Line(block.Line), Columns(block.Column, block.Key.size()) {
   if (block.Key != "event")
     Raise(EError::CreateFmt(model_messages::kNotAnEvent, {block.FileName(), block.Line})
@@ -129,11 +129,11 @@ tEvent::tEvent(const tBlock& block)
     Raise(EError::CreateFmt(model_messages::kEventNotCompound, {block.FileName(), block.Line})
               .Covering(block.KeyRange())
               .SetRaiseOptions(kLogOnRaise));
-  for (const tBlock& part : *block.Children) Take(part);
+  for (const tBlock& part : *block.Children) Take(part, words);
 }
 
 // Keys outside this list are ignored without a message.
-void tEvent::Take(const tBlock& part) {
+void tEvent::Take(const tBlock& part, const tModVocabulary& words) {
   switch (static_cast<EventKey>(kEventKeys.Find(part.Key))) {
     case EventKey::Id:
       TakeNumberOnce(Id, part);
@@ -154,7 +154,7 @@ void tEvent::Take(const tBlock& part) {
       }
       break;
     case EventKey::Trigger:
-      TakeTrigger(part);
+      TakeTrigger(part, words);
       break;
     case EventKey::Name:
       if (!TakeTextIfFirst(Name, NameAt, part)) NoteRepeat(RepeatBit::Name, part);
@@ -175,16 +175,16 @@ void tEvent::Take(const tBlock& part) {
       if (!TakeNumberIfFirst(Offset, part)) NoteRepeat(RepeatBit::Offset, part);
       break;
     case EventKey::ActionA:
-      TakeOnce(ActionA, part);
+      TakeOnce(ActionA, part, words);
       break;
     case EventKey::ActionB:
-      TakeOnce(ActionB, part);
+      TakeOnce(ActionB, part, words);
       break;
     case EventKey::ActionC:
-      TakeOnce(ActionC, part);
+      TakeOnce(ActionC, part, words);
       break;
     case EventKey::ActionD:
-      TakeOnce(ActionD, part);
+      TakeOnce(ActionD, part, words);
       break;
     case EventKey::Other:
       break;
@@ -194,13 +194,13 @@ void tEvent::Take(const tBlock& part) {
 // A later "trigger" is built and checked in full, then its conditions join
 // the first root's, in order. The later root frees whatever it still holds,
 // also when the move fails.
-void tEvent::TakeTrigger(const tBlock& part) {
+void tEvent::TakeTrigger(const tBlock& part, const tModVocabulary& words) {
   if (!Trigger) {
-    Trigger = std::make_unique<tTrigger>(part);
+    Trigger = std::make_unique<tTrigger>(part, words);
     return;
   }
   NoteRepeat(RepeatBit::Trigger, part);
-  auto later = std::make_unique<tTrigger>(part);
+  auto later = std::make_unique<tTrigger>(part, words);
   later->Conditions.MoveAllTo(Trigger->Conditions);
 }
 

@@ -27,8 +27,10 @@ inline constexpr std::size_t kRepeatBits = 8;
 
 class tEvent : public tSObject {
  public:
-  // Builds an event from a top-level block; raises EError at the first fault.
-  explicit tEvent(const tBlock& block);
+  // Builds an event from a top-level block; raises EError at the first
+  // fault. Its conditions and commands may be those words declare; the
+  // event keeps nothing of them.
+  explicit tEvent(const tBlock& block, const tModVocabulary& words = tModVocabulary::BuiltIn());
   // The id an event block gives by its first "id" key, read as a built event
   // reads it; none when it gives none or not a number. For a block that
   // could not be built, to tell what it would have defined.
@@ -71,8 +73,8 @@ class tEvent : public tSObject {
   tTextSpot DescAt;
 
  private:
-  void Take(const tBlock& part);
-  void TakeTrigger(const tBlock& part);
+  void Take(const tBlock& part, const tModVocabulary& words);
+  void TakeTrigger(const tBlock& part, const tModVocabulary& words);
   void NoteRepeat(uint16_t bit, const tBlock& part);
 
   // Made at the first repetition: few events repeat a parameter.

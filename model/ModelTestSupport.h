@@ -77,21 +77,22 @@ inline std::string RangeText(const tTextRange& range) {
          std::to_string(range.EndLine) + ":" + std::to_string(range.EndColumn);
 }
 
-// What building a T from the first block of a script gave: the object, or
-// the message of the error, as code page 866 bytes.
+// What building a T from the first block of a script (and what else T is
+// made from) gave: the object, or the message of the error, as code page
+// 866 bytes.
 template <class T>
 struct Outcome {
   std::unique_ptr<T> Built;
   std::string Error;
 };
 
-template <class T>
-Outcome<T> Build(std::string_view script) {
+template <class T, class... With>
+Outcome<T> Build(std::string_view script, const With&... with) {
   std::unique_ptr<tBlockFile> blocks = BlocksOf(script);
   if (blocks->Count() == 0) throw std::runtime_error("the script has no block");
   Outcome<T> outcome;
   try {
-    outcome.Built = std::make_unique<T>(*blocks->ItemAt(0));
+    outcome.Built = std::make_unique<T>(*blocks->ItemAt(0), with...);
   } catch (const EError& error) {
     outcome.Error = error.Message;
   }
@@ -117,13 +118,14 @@ inline std::vector<std::string> Words(std::string_view text) {
   return out;
 }
 
-// The keyword of a trigger kind.
+// The keyword of a trigger kind; "declared" or "declaredevent" for a
+// condition a vocabulary declares.
 inline const std::string& KindName(TriggerKind kind) {
   static const std::vector<std::string> names = Words(
       "trigger and or not ai alliance atwar badboy continent control core cot countrysize "
       "discovered domestic dynastic elector emperor event exists flag infra land leader "
       "monarch naval neighbour owned provinceculture provincereligion relation religion "
-      "stability trade vassal war year");
+      "stability trade vassal war year declared declaredevent");
   return names.at(size_t(kind));
 }
 
@@ -177,6 +179,22 @@ inline std::string Describe(const tCommand& command) {
   field("policy", std::to_string(int(command.Policy)));
   field("techgroup", std::to_string(int(command.TechGroup)));
   return out;
+}
+
+// Builds a T from the first block of a script (and what else T is made
+// from) and expects the Describe of what it built, or, when error is not
+// empty, that message (UTF-8) instead.
+template <class T, class... With>
+void ExpectBuilt(std::string_view script, std::string_view fields, std::string_view error,
+                 const With&... with) {
+  auto outcome = Build<T>(script, with...);
+  if (!error.empty()) {
+    EXPECT_EQ(outcome.Built, nullptr) << script;
+    ExpectMessage(outcome.Error, error, script);
+    return;
+  }
+  ASSERT_NE(outcome.Built, nullptr) << script << ": " << Cp866ToUtf8(outcome.Error);
+  EXPECT_EQ(Describe(*outcome.Built), fields) << script;
 }
 
 // A script of one event whose trigger nests "and" depth levels deep around

@@ -1,6 +1,7 @@
 #include "model/Trigger.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "library/Cp866.h"
@@ -181,10 +182,58 @@ void Store(tTrigger& node, Into field, const ParamText& param, const tBlock& blo
   }
 }
 
+// The field of the built-in conditions that a declared condition's value of
+// a type fills; none for Any, and for TechGroup, which no condition keeps.
+std::optional<Into> FieldOf(tArgType type) {
+  switch (type) {
+    case tArgType::Number:
+    case tArgType::Event:
+      return Into::Number;
+    case tArgType::Province:
+      return Into::Province;
+    case tArgType::Tag:
+      return Into::Country;
+    case tArgType::Religion:
+      return Into::Religion;
+    case tArgType::Policy:
+      return Into::Policy;
+    case tArgType::Continent:
+      return Into::Continent;
+    case tArgType::YesNo:
+      return Into::YesNo;
+    case tArgType::NotTaken:
+    case tArgType::Any:
+    case tArgType::TechGroup:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-tTrigger::tTrigger(const tBlock& block, NodeOnly) : Line(block.Line) {
-  Kind = LookupTriggerKind(block.Key, block, tBlockPart::KeyOf(block));
+// A declared condition is a plain leaf whose findings point at its value.
+void tTrigger::TakeDeclared(const tBlock& block, const tConditionWord& declared) {
+  Kind = declared.Value == tArgType::Event ? TriggerKind::DeclaredEvent : TriggerKind::Declared;
+  if (block.Compound()) RaiseAtBlock(model_messages::kTriggerNotSimple, {}, block);
+  const ParamText text = TextOf(block);
+  if (declared.Value == tArgType::TechGroup)
+    LookupTechGroup(text.Text, block, text.Part);
+  else if (const std::optional<Into> field = FieldOf(declared.Value))
+    Store(*this, *field, text, block);
+  const tTextSpot at = block.WordValueOrKeySpot();
+  Line = at.Line;
+  Columns = at.Columns;
+}
+
+tTrigger::tTrigger(const tBlock& block, const tModVocabulary& words, NodeOnly) : Line(block.Line) {
+  const std::optional<TriggerKind> builtIn = FindTriggerKind(block.Key);
+  const int word = builtIn ? -1 : words.FindCondition(block.Key);
+  if (word >= 0) {
+    TakeDeclared(block, words.Condition(word));
+    return;
+  }
+  // The lookup raises the error of a key that is no condition's.
+  Kind = builtIn ? *builtIn : LookupTriggerKind(block.Key, block, tBlockPart::KeyOf(block));
   const KindShape& shape = kShapes[static_cast<size_t>(Kind)];
   CheckForm(block, shape);
   const tBlock* spot = nullptr;  // the block whose value findings point at, or the key
@@ -210,8 +259,9 @@ tTrigger::tTrigger(const tBlock& block, NodeOnly) : Line(block.Line) {
   Columns = at.Columns;
 }
 
-tTrigger::tTrigger(const tBlock& block) : tTrigger(block, NodeOnly{}) {
-  BuildConditions(block);
+tTrigger::tTrigger(const tBlock& block, const tModVocabulary& words)
+    : tTrigger(block, words, NodeOnly{}) {
+  BuildConditions(block, words);
 }
 
 // Depth-first with a work list of the logical nodes under construction, in
@@ -221,7 +271,7 @@ tTrigger::tTrigger(const tBlock& block) : tTrigger(block, NodeOnly{}) {
 // the list has room for all its conditions, so its nodes never move while
 // the subtrees below them are built. Whatever is built when a fault is
 // raised belongs to the tree, and the tree frees it.
-void tTrigger::BuildConditions(const tBlock& block) {
+void tTrigger::BuildConditions(const tBlock& block, const tModVocabulary& words) {
   if (!IsLogical(Kind)) return;
   struct Building {
     tTrigger* Node;
@@ -237,7 +287,7 @@ void tTrigger::BuildConditions(const tBlock& block) {
       continue;
     }
     const tBlock& childBlock = *top.Block->Children->ItemAt(top.Next++);
-    tTrigger& child = top.Node->Conditions.Insert(tTrigger(childBlock, NodeOnly{}));
+    tTrigger& child = top.Node->Conditions.Insert(tTrigger(childBlock, words, NodeOnly{}));
     if (IsLogical(child.Kind)) work.Push({&child, &childBlock, 0});
   }
 }

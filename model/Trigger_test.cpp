@@ -10,8 +10,6 @@
 namespace {
 
 using model_test::At;
-using model_test::Build;
-using model_test::Describe;
 using model_test::ExpectMessage;
 
 struct TriggerCase {
@@ -21,14 +19,7 @@ struct TriggerCase {
 };
 
 void Check(const TriggerCase& c) {
-  auto outcome = Build<tTrigger>(c.Script);
-  if (!c.Error.empty()) {
-    EXPECT_EQ(outcome.Built, nullptr) << c.Script;
-    ExpectMessage(outcome.Error, c.Error, c.Script);
-    return;
-  }
-  ASSERT_NE(outcome.Built, nullptr) << c.Script << ": " << Cp866ToUtf8(outcome.Error);
-  EXPECT_EQ(Describe(*outcome.Built), c.Tree) << c.Script;
+  model_test::ExpectBuilt<tTrigger>(c.Script, c.Tree, c.Error);
 }
 
 TEST(Trigger, BuildsLogicalNodesInFileOrder) {

@@ -174,6 +174,17 @@ CommandKind LookupCommandKind(std::string_view word, const tBlock& at, tBlockPar
   return CommandKindOf(word, tWordAt{at, from});
 }
 
+std::optional<TriggerKind> FindTriggerKind(std::string_view word) {
+  const int code = kTriggers.Find(word);
+  if (code < 0) return std::nullopt;
+  return static_cast<TriggerKind>(code);
+}
+std::optional<CommandKind> FindCommandKind(std::string_view word) {
+  const int code = kCommands.FindLowerCased(word);
+  if (code < 0) return std::nullopt;
+  return static_cast<CommandKind>(code);
+}
+
 std::span<const std::string_view> ValidWordsOf(const tMessage& text) {
   using namespace model_messages;
   if (&text == &kUnknownTrigger) return kTriggerWords;

@@ -3,6 +3,7 @@
 // its table; the lookups raise EError for a word outside the table.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -15,7 +16,10 @@ enum class TriggerKind : uint8_t {
   Trigger, And, Or, Not, Ai, Alliance, AtWar, BadBoy, Continent, Control, Core, Cot,
   CountrySize, Discovered, Domestic, Dynastic, Elector, Emperor, Event, Exists, Flag, Infra,
   Land, Leader, Monarch, Naval, Neighbour, Owned, ProvinceCulture, ProvinceReligion, Relation,
-  Religion, Stability, Trade, Vassal, War, Year
+  Religion, Stability, Trade, Vassal, War, Year,
+  // A condition that the mod's vocabulary declares, and one that tests an
+  // event (in Number).
+  Declared, DeclaredEvent
 };
 
 // Kinds below this one are the logical nodes, the only ones with conditions.
@@ -45,7 +49,10 @@ enum class CommandKind : uint8_t {
   Relation, Religion, ReligiousRevolt, RemoveCore, RemoveCot, RemoveCountryCulture, Revolt,
   RevoltRisk, SecedeProvince, SetFlag, SleepEvent, SleepLeader, SleepMonarch, Stability,
   Technology, Trade, Transports, Treasury, Trigger, Vassal, Vp, WakeLeader, WakeMonarch, War,
-  Warships
+  Warships,
+  // A command type that the mod's vocabulary declares, and one that names an
+  // event (in Number).
+  Declared, DeclaredEvent
 };
 
 // clang-format on
@@ -66,6 +73,10 @@ TechGroupKind LookupTechGroup(std::string_view word, std::string_view where);
 TechGroupKind LookupTechGroup(std::string_view word, const tBlock& at, tBlockPart from);
 CommandKind LookupCommandKind(std::string_view word, std::string_view where);
 CommandKind LookupCommandKind(std::string_view word, const tBlock& at, tBlockPart from);
+// The built-in trigger kind of a key, and command kind of a type compared
+// lower-cased, as the lookups find them; none instead of an error.
+std::optional<TriggerKind> FindTriggerKind(std::string_view word);
+std::optional<CommandKind> FindCommandKind(std::string_view word);
 
 // The words that an "X is not a Y" message of these vocabularies accepts (a
 // condition, a continent, a policy, a religion, a technology group, a

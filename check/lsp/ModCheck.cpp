@@ -58,7 +58,7 @@ tEventSetUse GatherTriggerPlaces(const tRecordedFindings& findings, const std::s
         if (action == nullptr) continue;
         for (const tCommand& command : action->Commands) {
           auto target = places.find(command.Number);
-          if (command.Kind != CommandKind::Trigger || target == places.end()) continue;
+          if (!FiresEvent(command) || target == places.end()) continue;
           target->second.push_back(EventPlace(event, RangeOf(tFound(&command)), folder));
         }
       }

@@ -60,14 +60,14 @@ void IndexEvents(const tEventCollection& events, const std::string& folder, cons
     for (const tAction* action : event.Actions()) {
       if (action == nullptr) continue;
       for (const tCommand& command : action->Commands) {
-        if (command.Kind != CommandKind::Trigger && command.Kind != CommandKind::SleepEvent)
-          continue;
+        const bool fires = FiresEvent(command);
+        if (!fires && command.Kind != CommandKind::SleepEvent) continue;
         use(command.Number, RangeOf(tFound(&command)));
-        if (command.Kind == CommandKind::Trigger) triggeredBy[command.Number].insert(event.Id);
+        if (fires) triggeredBy[command.Number].insert(event.Id);
       }
     }
     ForEachTriggerNode(event, [&](const tTrigger& node) {
-      if (node.Kind == TriggerKind::Event) use(node.Number, RangeOf(tFound(&node)));
+      if (TestsEvent(node)) use(node.Number, RangeOf(tFound(&node)));
     });
   }
   for (const auto& [id, from] : triggeredBy)

@@ -4,9 +4,8 @@
 namespace {
 
 tFound TestsOwnEvent(const tEvent& event, const tRuleContext&, std::string&) {
-  return FoundAt(FindNode(event, [&](const tTrigger& node) {
-    return node.Kind == TriggerKind::Event && node.Number == event.Id;
-  }));
+  return FoundAt(FindNode(
+      event, [&](const tTrigger& node) { return TestsEvent(node) && node.Number == event.Id; }));
 }
 
 }  // namespace

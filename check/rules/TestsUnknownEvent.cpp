@@ -7,7 +7,7 @@ namespace {
 tFound TestsUnknownEvent(const tEvent& event, const tRuleContext& context, std::string& detail) {
   const tTrigger* first = nullptr;
   ForEachTriggerNode(event, [&](const tTrigger& node) {
-    if (node.Kind != TriggerKind::Event || context.KnownIds->Contains(node.Number)) return;
+    if (!TestsEvent(node) || context.KnownIds->Contains(node.Number)) return;
     if (first == nullptr) first = &node;
     ListId(detail, node.Number);
   });

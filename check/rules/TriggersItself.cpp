@@ -6,8 +6,7 @@ namespace {
 tFound TriggersItself(const tEvent& event, const tRuleContext&, std::string&) {
   if (event.Country.empty()) return {};
   return FoundAt(FindCommand(event, [&](const tCommand& command) {
-    bool namesAnEvent =
-        command.Kind == CommandKind::Trigger || command.Kind == CommandKind::SleepEvent;
+    bool namesAnEvent = FiresEvent(command) || command.Kind == CommandKind::SleepEvent;
     return namesAnEvent && command.Number == event.Id;
   }));
 }

@@ -1,5 +1,5 @@
-// A "trigger" command names an event id that no event of the mod has; the
-// detail lists those ids.
+// A command that fires an event ("trigger", a declared one) names an event id that no event of the
+// mod has; the detail lists those ids.
 #include "check/rules/Sections.h"
 
 namespace {
@@ -7,7 +7,7 @@ namespace {
 tFound TriggersUnknownEvent(const tEvent& event, const tRuleContext& context, std::string& detail) {
   const tCommand* first = nullptr;
   ForEachCommand(event, [&](const tCommand& command) {
-    if (command.Kind != CommandKind::Trigger || context.KnownIds->Contains(command.Number)) return;
+    if (!FiresEvent(command) || context.KnownIds->Contains(command.Number)) return;
     if (first == nullptr) first = &command;
     ListId(detail, command.Number);
   });

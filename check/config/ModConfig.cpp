@@ -4,6 +4,7 @@
 
 #include "check/CommandLine.h"
 #include "check/RulePolicy.h"
+#include "check/config/DeclaredVocabulary.h"
 #include "library/Errors.h"
 #include "reference/ModFiles.h"
 
@@ -175,6 +176,10 @@ tConfigReading Parsed(std::string_view text, const std::string& path,
                       const std::string& shownName) {
   try {
     tConfigReading reading{ConfigOf(toml::parse(text, shownName)), {}};
+    tVocabularyReading words =
+        DeclaredVocabulary(reading.Config.Commands, reading.Config.Conditions, shownName);
+    if (!words.Problem.empty()) return {{}, std::move(words.Problem)};
+    reading.Config.Vocabulary = std::move(words.Vocabulary);
     reading.Config.File = path;
     reading.Config.ShownName = shownName;
     return reading;

@@ -22,6 +22,7 @@
 #include "check/Catalog.h"
 #include "check/TextRendering.h"
 #include "check/config/DeclaredWords.h"
+#include "model/ModVocabulary.h"
 #include "reference/ModSource.h"
 
 // The name of the file in the mod folder (found in any letter case).
@@ -49,6 +50,8 @@ struct tModConfig {
   std::optional<tScriptEncoding> Encoding;
   std::vector<tDeclaredCommand> Commands;
   std::vector<tDeclaredCondition> Conditions;
+  // The words those declare, as the event model is built with them.
+  tModVocabulary Vocabulary;
 };
 
 struct tConfigReading {

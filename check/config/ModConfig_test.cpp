@@ -24,10 +24,10 @@ which = "tag"
 value = "number"
 
 [[command]]
-type = "setflag"
+type = "setmark"
 
 [[condition]]
-name = "flag"
+name = "hasmark"
 value = "any"
 )",
                                                 "evcheck.toml");
@@ -54,14 +54,18 @@ value = "any"
   EXPECT_EQ(config.Commands[0].Which, "tag");
   EXPECT_EQ(config.Commands[0].Value, "number");
   EXPECT_EQ(config.Commands[0].Line, 12);
-  EXPECT_EQ(config.Commands[1].Type, "setflag");
+  EXPECT_EQ(config.Commands[1].Type, "setmark");
   EXPECT_EQ(config.Commands[1].Which, "");
   EXPECT_EQ(config.Commands[1].Value, "");
   EXPECT_EQ(config.Commands[1].Line, 17);
   ASSERT_EQ(config.Conditions.size(), 1u);
-  EXPECT_EQ(config.Conditions[0].Name, "flag");
+  EXPECT_EQ(config.Conditions[0].Name, "hasmark");
   EXPECT_EQ(config.Conditions[0].Value, "any");
   EXPECT_EQ(config.Conditions[0].Line, 20);
+  EXPECT_EQ(config.Vocabulary.FindCommand("cedeprovince"), 0);
+  EXPECT_EQ(config.Vocabulary.Command(1),
+            (tCommandWord{"setmark", tArgType::NotTaken, tArgType::NotTaken}));
+  EXPECT_EQ(config.Vocabulary.Condition(0), (tConditionWord{"hasmark", tArgType::Any}));
 }
 
 TEST(ModConfig, EncodingTakesTheWordsOfTheCommandLine) {
@@ -115,6 +119,13 @@ TEST(ModConfig, ProblemsNameTheFileLineAndKey) {
       {"[[condition]]\nname = 'x'\ntype = 'number'",
        "evcheck.toml:3: unknown key 'condition.type' (keys: name, value)"},
       {"[[condition]]\nvalue = 'number'", "evcheck.toml:1: key 'condition.name' is missing"},
+      // The words declared are checked as they become words of the model.
+      {"[[command]]\ntype = 'trigger'\nwhich = 'event'",
+       "evcheck.toml:1: key 'command.type': 'trigger' is a command type that the checker knows "
+       "already"},
+      {"\n[[condition]]\nname = 'x'\nvalue = 'numbr'",
+       "evcheck.toml:2: key 'condition.value': unknown type 'numbr' (types: any, number, "
+       "province, event, tag, religion, policy, techgroup, continent, yesno)"},
   };
   for (const auto& c : cases) {
     const tConfigReading reading = ParseModConfig(c.Text, "evcheck.toml");

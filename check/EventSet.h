@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "library/Collections.h"
 #include "model/Event.h"
@@ -36,9 +37,19 @@ inline int PositionOfId(std::span<const int32_t> ids, int32_t id) {
 // membership is a binary search.
 class tKnownIds : public tTempCollection<int32_t> {
  public:
-  explicit tKnownIds(const tEventCollection& events)
-      : tTempCollection(events.Count(), 1) {
+  explicit tKnownIds(const tEventCollection& events) : tTempCollection(events.Count(), 1) {
     for (const tEvent& event : events) Insert(event.Id);
   }
-  bool Contains(int32_t id) const { return PositionOfId(std::span(begin(), end()), id) >= 0; }
+  bool Contains(int32_t id) const {
+    if (asked_) asked_->push_back(id);
+    return PositionOfId(Ids(), id) >= 0;
+  }
+  std::span<const int32_t> Ids() const { return std::span(begin(), end()); }
+  // From now on every id asked about is appended to asked (owned by the
+  // caller), until this is called again; nullptr stops it. Kept results of
+  // the rules depend on no other ids than those.
+  void RecordAsked(std::vector<int32_t>* asked) const { asked_ = asked; }
+
+ private:
+  mutable std::vector<int32_t>* asked_ = nullptr;
 };

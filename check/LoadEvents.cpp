@@ -173,21 +173,33 @@ class tEventLoading {
   }
 
   // A file of a run that keeps its results: built afresh when its bytes
-  // changed, else taken over from the earlier run.
+  // changed, else taken over from the earlier run. A file whose stamp is the
+  // one it had when its bytes were read is not read again.
   void LoadKeptFile(const std::string& name, const std::string& path) {
-    auto bytes = std::make_shared<std::string>();
-    try {
-      source_.Open(path)->ReadToEnd(*bytes);
-    } catch (const ESException&) {
-      if (policy_ == tFilePolicy::EndRun) throw;
-      return TellFault(std::current_exception(), false);
+    // Taken before the file is looked at: a write after it leaves a later time.
+    const int64_t now = platform::FileTimeNow();
+    std::optional<platform::tFileStamp> stamp = source_.Stamp(path);
+    tFileResults::tFile* kept = results_->Kept(name);
+    if (!(kept && stamp && kept->Stamp == stamp)) {
+      auto bytes = std::make_shared<std::string>();
+      try {
+        source_.Open(path)->ReadToEnd(*bytes);
+      } catch (const ESException&) {
+        if (policy_ == tFilePolicy::EndRun) throw;
+        return TellFault(std::current_exception(), false);
+      }
+      if (kept && !kept->Holds(*bytes)) kept = nullptr;
+      if (!kept) files_.push_back(BuildFile(name, bytes));
+      // A stamp tells the bytes apart only when the file was last changed
+      // longer ago than the system's times may lag or round.
+      constexpr int64_t kSettled = 3'000'000'000;
+      (kept ? *kept : files_.back()).Stamp =
+          stamp && stamp->ChangeTime < now - kSettled ? stamp : std::nullopt;
     }
-    if (tFileResults::tFile* kept = results_->Unchanged(name, *bytes)) {
+    if (kept) {
       ++results_->reused_;
       files_.push_back(std::move(*kept));
       TellErrors(files_.back());
-    } else {
-      files_.push_back(BuildFile(name, bytes));
     }
     Lend(files_.size() - 1);
     if (files_.back().Fault) TellFault(files_.back().Fault, true);
@@ -195,7 +207,8 @@ class tEventLoading {
 
   tFileResults::tFile BuildFile(const std::string& name,
                                 const std::shared_ptr<const std::string>& bytes) {
-    tFileResults::tFile file{name, tFileResults::HashOf(*bytes), bytes->size(), {}, {}, {}, {}};
+    tFileResults::tFile file{
+        .Name = name, .Hash = tFileResults::HashOf(*bytes), .Size = bytes->size()};
     tHeldBuild<tEvent> events;
     try {
       VisitBlocks("Events\\" + name, std::make_unique<tMemoryStream>(bytes),
@@ -209,6 +222,7 @@ class tEventLoading {
                     file.Errors.push_back(std::current_exception());
                     file.Rejected.push_back(rejected);
                   });
+    file.Hits.resize(file.Events.size());
     TellErrors(file);
     return file;
   }

@@ -22,19 +22,24 @@ namespace {
 // out, also when an error ends the run; the error then leaves with nothing
 // left behind. Whether an event file was faulty.
 bool MainProcedure(const tModSource& source, tFindings& findings, const tRunOptions& options) {
-  tReferenceData reference;
-  reference.LoadReferenceData(source, findings);
+  tReferenceData fresh;
+  const tReferenceData* reference = &fresh;
+  if (options.Files)
+    reference = &options.Files->Reference().Load(source, findings);
+  else
+    fresh.LoadReferenceData(source, findings);
   tLoadedEvents loaded =
       LoadEvents(source, findings, options.FilePolicy, options.Files, options.Vocabulary);
   const std::unique_ptr<tEventCollection>& events = loaded.Events;
   tKnownIds knownIds(*events);
   findings.Summary(Reachability(*events));
-  tTagSet knownTags(*reference.Countries());
+  tTagSet knownTags(*reference->Countries());
   tRuleContext context;
   context.KnownIds = &knownIds;
   context.KnownTags = &knownTags;
-  context.TextKeys = reference.TextKeys();
-  ReportSections(*events, context, findings);
+  context.TextKeys = reference->TextKeys();
+  if (options.Files) options.Files->BeginSections(knownIds, options.Files->Reference().Version());
+  ReportSections(*events, context, findings, options.Files);
   if (options.AfterSections) options.AfterSections(*events, loaded.SetAside);
   if (options.Files) TakeBackEvents(*options.Files, *events);
   return loaded.FaultyFiles > 0;

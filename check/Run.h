@@ -23,9 +23,10 @@ struct tRunOptions {
   tFilePolicy FilePolicy = tFilePolicy::EndRun;
   tEventSetUse AfterSections;
   // The results of the earlier runs of this mod, owned by the caller: the
-  // run builds only the event files that changed and leaves its own
-  // results there (none after a run that an error ended). None: every file
-  // is built and nothing is kept.
+  // run reads only the reference tables and builds only the event files
+  // that changed, asks the rules only what their changes may answer
+  // otherwise, and leaves its own results there (none after a run that an
+  // error ended). None: everything is built and nothing is kept.
   tFileResults* Files = nullptr;
   // The command types and conditions the mod declares beside the built-in
   // ones; none by default.

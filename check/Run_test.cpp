@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -350,4 +352,158 @@ TEST(Run, ARunThatKeepsItsResultsRebuildsThemForOtherWords) {
   EXPECT_EQ(results.ReusedFiles(), 1);
   EXPECT_EQ(ListOf(mod, tFilePolicy::EndRun, &results), without);
   EXPECT_EQ(results.ReusedFiles(), 0);
+}
+
+namespace {
+
+// One change of a mod: a file put with these bytes, or removed (none).
+struct tEdit {
+  std::string Path;
+  std::optional<std::string> Bytes;
+};
+
+struct tEditScript {
+  const char* Name;
+  std::vector<tEdit> Edits;
+};
+
+// A mod whose events reference each other, text keys and tags both ways.
+tMemorySource EditedMod() {
+  tMemorySource mod;
+  mod.Put("country.csv", "SWE;\r\nDAN;\r\n");
+  mod.Put("text.csv", "SWE;Sweden;\r\nDAN;Denmark;\r\nname1;One;\r\n");
+  mod.Put("Events/a.txt",
+          "event = { id = 1 random = yes country = SWE name = \"name1\"\r\n"
+          "  trigger = { event = 3 }\r\n"
+          "  action_a = { command = { type = trigger which = 2 } command = { type = trigger "
+          "which = 4 } } }\r\n");
+  mod.Put("Events/b.txt",
+          "event = { id = 2 country = DAN name = \"name2\"\r\n"
+          "  action_a = { command = { type = war which = NOR } } }\r\n"
+          "event = { id = 3 random = yes trigger = { NOT = { event = 4 } } }\r\n");
+  mod.Put("Events/c.txt", "event = { id = 5 date = { day = 1 month = january year = 1500 } }\r\n");
+  return mod;
+}
+
+}  // namespace
+
+// Whatever the runs keep from one to the next, every run after an edit
+// reports what a fresh run of the edited mod does, in the report and in the
+// findings of the machine formats.
+TEST(Run, ARunThatKeepsItsResultsReportsAsAFreshRunAfterEveryEdit) {
+  const std::string a = "Events/a.txt", b = "Events/b.txt", c = "Events/c.txt";
+  const tEditScript scripts[] = {
+      {"an event defined that others trigger and test, then deleted",
+       {{c,
+         "event = { id = 5 date = { day = 1 month = january year = 1500 } }\r\n"
+         "event = { id = 4 }\r\n"},
+        {c, "event = { id = 5 date = { day = 1 month = january year = 1500 } }\r\n"},
+        {c, "event = { id = 4 }\r\n"},
+        {c, std::nullopt}}},
+      {"an event renamed to an id that was missing and back",
+       {{b,
+         "event = { id = 4 country = DAN name = \"name2\"\r\n"
+         "  action_a = { command = { type = war which = NOR } } }\r\n"
+         "event = { id = 3 random = yes trigger = { NOT = { event = 4 } } }\r\n"},
+        {b,
+         "event = { id = 2 country = DAN name = \"name2\"\r\n"
+         "  action_a = { command = { type = war which = NOR } } }\r\n"
+         "event = { id = 3 random = yes trigger = { NOT = { event = 4 } } }\r\n"},
+        {b,
+         "event = { id = 4 country = DAN name = \"name2\"\r\n"
+         "  action_a = { command = { type = war which = NOR } } }\r\n"
+         "event = { id = 3 random = yes trigger = { NOT = { event = 4 } } }\r\n"}}},
+      {"an id defined twice, the first one read removed",
+       {{"Events/0.txt", "event = { id = 3 }\r\nevent = { id = 2 random = yes }\r\n"},
+        {"Events/0.txt", std::nullopt},
+        {"Events/0.txt", "event = { id = 2 country = SWE }\r\n"}}},
+      {"text keys and tags added and removed",
+       {{"text.csv", "SWE;Sweden;\r\nDAN;Denmark;\r\nname1;One;\r\nname2;Two;\r\n"},
+        {"country.csv", "SWE;\r\nDAN;\r\nNOR;\r\n"},
+        {"text.csv", "SWE;Sweden;\r\nname2;Two;\r\n"},
+        {"country.csv", "SWE;\r\n"},
+        {"text.csv", std::nullopt},
+        {"text.csv", "SWE;Sweden;\r\nDAN;Denmark;\r\nname1;One;\r\n"}}},
+      {"an event file with a syntax error, then mended",
+       {{a, "event = { id = 1 random = yes\r\n  trigger = { event = 3 \r\n"},
+        {a, "event = { id = 1 random = yes trigger = { event = 3 } }\r\n"}}},
+      {"a file's events moved to another file",
+       {{c,
+         "event = { id = 5 date = { day = 1 month = january year = 1500 } }\r\n"
+         "event = { id = 2 country = DAN name = \"name2\" }\r\n"},
+        {b, "event = { id = 3 random = yes trigger = { NOT = { event = 4 } } }\r\n"},
+        {b, std::nullopt}}},
+  };
+  for (const tEditScript& script : scripts) {
+    tMemorySource mod = EditedMod();
+    tFileResults reported, listed;
+    for (std::size_t step = 0; step <= script.Edits.size(); ++step) {
+      if (step > 0) {
+        const tEdit& edit = script.Edits[step - 1];
+        if (edit.Bytes)
+          mod.Put(edit.Path, *edit.Bytes);
+        else
+          mod.Remove(edit.Path);
+      }
+      // Each step twice: with what changed, and with nothing changed.
+      for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(ReportOf(mod, &reported), ReportOf(mod))
+            << script.Name << ", step " << step << ", run " << again;
+        EXPECT_EQ(ListOf(mod, tFilePolicy::KeepGoing, &listed), ListOf(mod, tFilePolicy::KeepGoing))
+            << script.Name << ", step " << step << ", run " << again;
+      }
+    }
+  }
+}
+
+namespace {
+
+// A mod in memory whose files carry the stamps that the test gives them,
+// and that counts how often each file is opened.
+class tStampedMod : public tMemorySource {
+ public:
+  std::unique_ptr<tStream> Open(const std::string& path) const override {
+    ++opened[path];
+    return tMemorySource::Open(path);
+  }
+  std::optional<platform::tFileStamp> Stamp(const std::string& path) const override {
+    auto stamp = stamps.find(path);
+    if (stamp == stamps.end()) return std::nullopt;
+    return stamp->second;
+  }
+  std::map<std::string, platform::tFileStamp> stamps;
+  mutable std::map<std::string, int> opened;
+};
+
+}  // namespace
+
+// A file whose stamp is what it was when its bytes were read, long after it
+// last changed, is not read again; another stamp, a stamp too recent to
+// tell, or none has the file read and its bytes compared.
+TEST(Run, AKeptFileWithTheSameSettledStampIsNotReadAgain) {
+  tStampedMod mod;
+  mod.Put("country.csv", "SWE;\r\n");
+  mod.Put("text.csv", "SWE;Sweden;\r\n");
+  mod.Put("Events/a.txt", "event = { id = 1 random = yes }\r\n");
+  mod.Put("Events/b.txt", "event = { id = 2 random = yes }\r\n");
+  const platform::tFileStamp settled{.Size = 1, .ChangeTime = 1, .Identity = {}};
+  for (const char* path : {"country.csv", "text.csv", "Events/a.txt"}) mod.stamps[path] = settled;
+  mod.stamps["Events/b.txt"] = {.Size = 1, .ChangeTime = platform::FileTimeNow(), .Identity = {}};
+  tFileResults results;
+  const tOutcome first = ReportOf(mod, &results);
+  mod.opened.clear();
+  EXPECT_EQ(ReportOf(mod, &results), first);
+  EXPECT_EQ(mod.opened, (std::map<std::string, int>{{"Events/b.txt", 1}}));
+
+  // A changed stamp has the file read; the same one trusts the bytes kept.
+  mod.Put("Events/a.txt", "event = { id = 1 }\r\n");
+  mod.Put("text.csv", "SWE;Sweden;\r\nDAN;Denmark;\r\n");
+  mod.stamps["text.csv"].ChangeTime = 2;
+  mod.opened.clear();
+  const tOutcome changed = ReportOf(mod, &results);
+  EXPECT_EQ(mod.opened["Events/a.txt"], 0);
+  EXPECT_EQ(mod.opened["text.csv"], 2);  // to compare, then to load
+  EXPECT_NE(changed, ReportOf(mod));     // a.txt is still the one kept
+  mod.stamps["Events/a.txt"].ChangeTime = 2;
+  EXPECT_EQ(ReportOf(mod, &results), ReportOf(mod));
 }

@@ -66,6 +66,24 @@ void CloseFile(FileHandle file);
 // there or it cannot be told.
 bool IdentifyFile(const std::string& path, tFileIdentity& identity);
 
+// What tells one version of a file from another without reading it: its
+// size, the time of its last change and its identity. A write within the
+// system's resolution of those times may keep the stamp as it was.
+struct tFileStamp {
+  uint64_t Size = 0;
+  // Of the last write, or (where the system tells it) of any change of the
+  // file's status, such as who may read it; nanoseconds since 1970.
+  int64_t ChangeTime = 0;
+  tFileIdentity Identity;
+  bool operator==(const tFileStamp&) const = default;
+};
+// The stamp of what path names, links followed; false when nothing is there
+// or it cannot be told. Leaves the last failed system call as it was: it
+// only asks.
+bool StampFile(const std::string& path, tFileStamp& stamp);
+// The time now, as the stamps count it.
+int64_t FileTimeNow();
+
 // How a document reaches what an output path names.
 enum class OutputKind {
   // A regular file, or a name where nothing is yet: written to a temporary

@@ -237,6 +237,24 @@ bool IdentifyFile(const std::string& path, tFileIdentity& identity) {
   return true;
 }
 
+bool StampFile(const std::string& path, tFileStamp& stamp) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return false;
+  stamp.Size = static_cast<uint64_t>(info.st_size);
+  // Status changes with every write, and with what writes leave alone (a
+  // file made unreadable).
+  stamp.ChangeTime =
+      static_cast<int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+  stamp.Identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  return true;
+}
+
+int64_t FileTimeNow() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 namespace {
 
 // The most links followed from one output path, as the system itself does.

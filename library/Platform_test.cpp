@@ -347,3 +347,26 @@ TEST(PlatformPrograms, AProgramRunWithPipesIsFedDrainedAndToldApart) {
   EXPECT_EQ(notStarted.How, Outcome::NotStarted);
   EXPECT_NE(notStarted.Code, 0);
 }
+
+// A stamp tells a file's versions apart by size and time, counted as the
+// clock counts now; looking at a file that is not there fails and leaves the
+// last failed call as it was.
+TEST_F(PlatformTest, AStampTellsAChangedFileAndCountsTimeAsTheClock) {
+  Write("a.txt", "one");
+  platform::tFileStamp first, again, grown;
+  ASSERT_TRUE(platform::StampFile(Path("a.txt"), first));
+  EXPECT_EQ(first.Size, 3u);
+  const int64_t now = platform::FileTimeNow();
+  constexpr int64_t kMinute = 60'000'000'000;
+  EXPECT_LT(first.ChangeTime, now + kMinute);
+  EXPECT_GT(first.ChangeTime, now - kMinute);
+  ASSERT_TRUE(platform::StampFile(Path("a.txt"), again));
+  EXPECT_EQ(again, first);
+  Write("a.txt", "three");
+  ASSERT_TRUE(platform::StampFile(Path("a.txt"), grown));
+  EXPECT_NE(grown, first);
+  EXPECT_EQ(grown.Identity, first.Identity);
+  platform::RecordOsError(0);
+  EXPECT_FALSE(platform::StampFile(Path("missing.txt"), again));
+  EXPECT_EQ(platform::LastOsError(), 0);
+}

@@ -378,6 +378,38 @@ bool IdentifyFile(const std::string& path, tFileIdentity& identity) {
   return true;
 }
 
+namespace {
+
+// A FILETIME (100 ns steps since 1601) in nanoseconds since 1970, as the
+// stamps count on every system: nanoseconds since 1601 overflow 64 bits.
+int64_t Nanoseconds(const FILETIME& time) {
+  constexpr int64_t kStepsBefore1970 = 116'444'736'000'000'000;
+  const auto steps =
+      static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+  return (steps - kStepsBefore1970) * 100;
+}
+
+}  // namespace
+
+bool StampFile(const std::string& path, tFileStamp& stamp) {
+  HANDLE file = OpenToLookAt(path);
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = file != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(file, &info) != 0;
+  if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+  if (!known) return false;
+  stamp.Size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  stamp.ChangeTime = Nanoseconds(info.ftLastWriteTime);
+  stamp.Identity = {info.dwVolumeSerialNumber,
+                    (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  return true;
+}
+
+int64_t FileTimeNow() {
+  FILETIME now;
+  ::GetSystemTimeAsFileTime(&now);
+  return Nanoseconds(now);
+}
+
 tOutputPlace FindOutputPlace(const std::string& path) {
   HANDLE file = OpenToLookAt(path);
   if (file == INVALID_HANDLE_VALUE) {

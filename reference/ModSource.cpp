@@ -25,6 +25,12 @@ std::unique_ptr<tStream> tDiskSource::Open(const std::string& path) const {
   return std::make_unique<tDosStream>(SystemPath(path));
 }
 
+std::optional<platform::tFileStamp> tDiskSource::Stamp(const std::string& path) const {
+  platform::tFileStamp stamp;
+  if (!platform::StampFile(SystemPath(path), stamp)) return std::nullopt;
+  return stamp;
+}
+
 std::string tDiskSource::Folder() const {
   return folder_.empty() ? platform::CurrentDirectory() : folder_;
 }

@@ -37,6 +37,11 @@ class tModSource {
   // The full name of the mod folder, as the names of opened files begin
   // with it; empty when they name files by their paths alone.
   virtual std::string Folder() const = 0;
+  // The stamp of the file at path, which tells a change of it without
+  // reading it; nothing when it cannot be told that way (its bytes can).
+  virtual std::optional<platform::tFileStamp> Stamp(const std::string&) const {
+    return std::nullopt;
+  }
 };
 
 class tDiskSource : public tModSource {
@@ -49,6 +54,7 @@ class tDiskSource : public tModSource {
   std::optional<std::vector<platform::tDirEntry>> List(const std::string& folder) const override;
   std::unique_ptr<tStream> Open(const std::string& path) const override;
   std::string Folder() const override;
+  std::optional<platform::tFileStamp> Stamp(const std::string& path) const override;
   // The path as the system opens it.
   std::string SystemPath(const std::string& path) const;
 
@@ -86,6 +92,10 @@ class tOverlaySource : public tModSource {
   std::optional<std::vector<platform::tDirEntry>> List(const std::string& folder) const override;
   std::unique_ptr<tStream> Open(const std::string& path) const override;
   std::string Folder() const override { return base_.Folder(); }
+  // A buffer's change shows in its bytes alone.
+  std::optional<platform::tFileStamp> Stamp(const std::string& path) const override {
+    return buffers_.Holds(path) ? std::nullopt : base_.Stamp(path);
+  }
 
  private:
   const tModSource& base_;

@@ -55,6 +55,10 @@ int32_t LineOf(const tFound& found);
 // choice's text (see their Line), or the spot; no place for none.
 tTextRange RangeOf(const tFound& found);
 
+// What a rule consults besides the event: the hits of a rule that reads
+// only its event hold as long as the event does.
+enum class tRuleInput { Event, KnownIds, Reference };
+
 using SectionRule = tFound (*)(const tEvent& event, const tRuleContext& context,
                                std::string& detail);
 
@@ -63,7 +67,8 @@ struct tSection {
   tSeverity Severity = tSeverity::Warning;
   std::string_view Help;  // one line on what to do about it
   SectionRule Rule = nullptr;
-  std::string_view PointsAt;  // what its hits point at, in a few words: "the command"
+  tRuleInput Consults = tRuleInput::Event;  // what of the context the rule reads
+  std::string_view PointsAt;                // what its hits point at, in a few words: "the command"
   // The detail is text in the game's ANSI code page (1251), which the report
   // shows converted to code page 866; other details are shown as they are.
   bool DetailIsAnsi = false;

@@ -21,5 +21,6 @@ const tSection sections::kTestsUnknownEvent{
              "Tests an event that does not exist"},
     .Help = "Fix the id in the \"event\" condition, or add the event it names.",
     .Rule = TestsUnknownEvent,
+    .Consults = tRuleInput::KnownIds,
     .PointsAt = "the first \"event\" condition naming an unknown id",
 };

@@ -60,6 +60,7 @@ const tSection sections::kTextMissing{
              "Names a text key that text.csv lacks"},
     .Help = "Add the key to text.csv, or fix its spelling.",
     .Rule = TextMissing,
+    .Consults = tRuleInput::Reference,
     .PointsAt = "the first missing key: a \"name\" or \"desc\" value, or the choice it names",
     .DetailIsAnsi = true,
 };

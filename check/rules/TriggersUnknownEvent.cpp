@@ -21,5 +21,6 @@ const tSection sections::kTriggersUnknownEvent{
              "Triggers an event that does not exist"},
     .Help = "Fix the id of the \"trigger\" command, or add the event it names.",
     .Rule = TriggersUnknownEvent,
+    .Consults = tRuleInput::KnownIds,
     .PointsAt = "the first \"trigger\" command naming an unknown id",
 };

@@ -31,6 +31,7 @@ const tSection sections::kUnknownCountry{
              "Names a country tag that country.csv lacks"},
     .Help = "Add the tag to country.csv, or fix its spelling.",
     .Rule = UnknownCountry,
+    .Consults = tRuleInput::Reference,
     .PointsAt =
         "the first unknown tag: the event's \"country\" value, a condition's or a command's",
 };

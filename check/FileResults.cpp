@@ -5,12 +5,16 @@
 #include <iterator>
 
 void tFileResults::Clear() {
+  ClearFiles();
+  reference_.Clear();
+}
+
+void tFileResults::ClearFiles() {
   files_.clear();
   lent_.clear();
   reused_ = 0;
   lastIds_.clear();
   ChangedIds.clear();
-  reference_.Clear();
 }
 
 void tFileResults::BeginSections(const tKnownIds& ids, int64_t referenceVersion) {
@@ -23,11 +27,9 @@ void tFileResults::BeginSections(const tKnownIds& ids, int64_t referenceVersion)
   lastIds_.assign(now.begin(), now.end());
 }
 
-tKeptHits* tFileResults::HitsOf(const tEvent& event) {
-  auto lent = lent_.find(&event);
-  if (lent == lent_.end()) return nullptr;
-  auto [file, slot] = lent->second;
-  return &files_[file].Hits[slot];
+tKeptHits* tFileResults::HitsOf(const tEvent& event, std::size_t position) {
+  if (position >= lent_.size() || lent_[position].Event != &event) return nullptr;
+  return &files_[lent_[position].File].Hits[lent_[position].Slot];
 }
 
 std::size_t tFileResults::HashOf(std::string_view bytes) {
@@ -41,9 +43,16 @@ tFileResults::tFile* tFileResults::Kept(std::string_view name) {
 }
 
 void TakeBackEvents(tFileResults& results, tEventCollection& events) {
-  for (std::unique_ptr<tEvent>& event : events.RemoveAll()) {
-    auto [file, slot] = results.lent_.at(event.get());
-    results.files_[file].Events[slot] = std::move(event);
+  std::vector<std::unique_ptr<tEvent>> lent = events.RemoveAll();
+  bool whole = lent.size() == results.lent_.size();
+  for (std::size_t position = 0; whole && position < lent.size(); ++position)
+    whole = results.lent_[position].Event == lent[position].get();
+  for (std::size_t position = 0; whole && position < lent.size(); ++position) {
+    const tFileResults::tLent& place = results.lent_[position];
+    results.files_[place.File].Events[place.Slot] = std::move(lent[position]);
   }
+  // A set that is not the one lent cannot be given back: the next run
+  // builds every file again.
+  if (!whole) results.Clear();
   results.lent_.clear();
 }

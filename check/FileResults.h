@@ -16,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,7 +38,7 @@ class tFileResults : public tHitMemory {
   // notes which ids came or went since the run before. referenceVersion
   // tells the reference data of this run from that of the others.
   void BeginSections(const tKnownIds& ids, int64_t referenceVersion);
-  tKeptHits* HitsOf(const tEvent& event) override;
+  tKeptHits* HitsOf(const tEvent& event, std::size_t position) override;
   // The reference data the runs kept, with its files.
   tKeptReference& Reference() { return reference_; }
 
@@ -69,14 +68,21 @@ class tFileResults : public tHitMemory {
     }
   };
 
+  // Forgets what was built from the event files, and their hits.
+  void ClearFiles();
   // The file of that name kept from the last run, or nullptr.
   tFile* Kept(std::string_view name);
   static std::size_t HashOf(std::string_view bytes);
 
+  // Where an event lent to a run's event set belongs.
+  struct tLent {
+    const tEvent* Event;
+    std::size_t File, Slot;
+  };
+
   std::vector<tFile> files_;  // in listing order
   tModVocabulary words_;      // the files were built with
-  // Where each event lent to the event set of the current run belongs.
-  std::unordered_map<const tEvent*, std::pair<std::size_t, std::size_t>> lent_;
+  std::vector<tLent> lent_;   // of the events of the current run's set, by position
   int32_t reused_ = 0;
   std::vector<int32_t> lastIds_;  // of the last run's sections
   tKeptReference reference_;

@@ -34,8 +34,13 @@ void tFindingStream::ReadingEventFile(std::string_view name, std::string_view pa
 }
 
 std::string tFindingStream::PathOf(std::string_view fileName) const {
+  // The findings of one event, and of events that follow in id order, are
+  // mostly in one file: the last file found is compared first.
+  if (lastPath_ && lastPath_->first == fileName) return lastPath_->second;
   auto known = paths_.find(fileName);
-  return known != paths_.end() ? known->second : RelativePath(fileName, rendering_.ModFolder());
+  if (known == paths_.end()) return RelativePath(fileName, rendering_.ModFolder());
+  lastPath_ = &*known;
+  return known->second;
 }
 
 namespace {

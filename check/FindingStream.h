@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/Catalog.h"
@@ -129,7 +130,8 @@ class tFindingStream : public tFindings {
   // until then.
   std::vector<tPending> pending_;
   std::map<std::string, std::string, std::less<>> paths_;  // by the name messages use
-  std::span<const tSetAsideEvent> setAside_;               // until the sections are done
+  mutable const std::pair<const std::string, std::string>* lastPath_ = nullptr;  // into paths_
+  std::span<const tSetAsideEvent> setAside_;  // until the sections are done
   tCounts counts_;
   tFindingIdentities identities_;
 };

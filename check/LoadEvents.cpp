@@ -24,12 +24,16 @@ class tEventGathering {
  public:
   // Room for as many events as the set holds, taken once: growing would copy
   // the list and leave its old room behind, fresh pages of a big mod.
-  explicit tEventGathering(tEventCollection& events) : events_(events) {
+  // withOrigins: the origins of the events are kept (see Origins).
+  tEventGathering(tEventCollection& events, bool withOrigins)
+      : events_(events), withOrigins_(withOrigins) {
     pending_.reserve(MaxCollectionSize);
+    ids_.reserve(MaxCollectionSize);
   }
 
   // The first event read with an id stays; a later one is handed back.
-  std::unique_ptr<tEvent> Add(std::unique_ptr<tEvent> event) {
+  // origin: the caller's mark of where the event came from (see Origins).
+  std::unique_ptr<tEvent> Add(std::unique_ptr<tEvent> event, std::size_t origin = 0) {
     if (ids_.contains(event->Id)) return event;
     // The set holds no more than this; let it raise its overflow error.
     if (ids_.size() == static_cast<std::size_t>(MaxCollectionSize)) {
@@ -37,7 +41,7 @@ class tEventGathering {
       events_.Insert(event);
     }
     ids_.insert(event->Id);
-    pending_.push_back({event->Id, std::move(event)});
+    pending_.push_back({event->Id, origin, std::move(event)});
     return nullptr;
   }
   std::size_t Count() const { return ids_.size(); }
@@ -49,19 +53,27 @@ class tEventGathering {
   void Settle() {
     std::sort(pending_.begin(), pending_.end(),
               [](const tPending& a, const tPending& b) { return a.Id < b.Id; });
-    for (tPending& pending : pending_) events_.InsertAt(events_.Count(), std::move(pending.Event));
+    for (tPending& pending : pending_) {
+      if (withOrigins_) origins_.push_back(pending.Origin);
+      events_.InsertAt(events_.Count(), std::move(pending.Event));
+    }
     pending_.clear();
   }
+  // The origins of the events of the set, by position, once settled.
+  const std::vector<std::size_t>& Origins() const { return origins_; }
 
  private:
   // The id beside the event, so that sorting reads no event.
   struct tPending {
     int32_t Id;
+    std::size_t Origin;
     std::unique_ptr<tEvent> Event;
   };
   tEventCollection& events_;
-  std::vector<tPending> pending_;    // ids distinct, none in events_ yet
-  std::unordered_set<int32_t> ids_;  // of events_ and pending_
+  const bool withOrigins_;
+  std::vector<tPending> pending_;     // ids distinct, none in events_ yet
+  std::vector<std::size_t> origins_;  // of events_, by position
+  std::unordered_set<int32_t> ids_;   // of events_ and pending_
 };
 
 bool HasTxtExtension(const std::string& name) {
@@ -106,12 +118,13 @@ class tEventLoading {
         words_(words),
         results_(results),
         folder_(EventFolder(source)),
-        gathering_(events) {
+        gathering_(events, results != nullptr) {
     if (!results_) return;
     results_->reused_ = 0;
-    // What was built with other words may read otherwise now.
+    // What was built with other words may read otherwise now; the
+    // reference data, loaded by now, stays.
     if (!(results_->words_ == words_)) {
-      results_->Clear();
+      results_->ClearFiles();
       results_->words_ = words_;
     }
   }
@@ -128,7 +141,11 @@ class tEventLoading {
       findings_.EventFileRead(static_cast<int64_t>(gathering_.Count() - countBefore));
     }
     gathering_.Settle();
-    if (results_) results_->files_ = std::move(files_);
+    if (!results_) return;
+    results_->files_ = std::move(files_);
+    // Every event of the set was lent; where it belongs, by its position.
+    results_->lent_.clear();
+    for (std::size_t origin : gathering_.Origins()) results_->lent_.push_back(lendings_[origin]);
   }
 
   // The rejected events whose ids the set lacks, the first of each id; few
@@ -233,10 +250,10 @@ class tEventLoading {
     std::vector<std::unique_ptr<tEvent>>& events = files_[index].Events;
     for (std::size_t slot = 0; slot < events.size(); ++slot) {
       const tEvent* event = events[slot].get();
-      if (std::unique_ptr<tEvent> lost = gathering_.Add(std::move(events[slot])))
+      if (std::unique_ptr<tEvent> lost = gathering_.Add(std::move(events[slot]), lendings_.size()))
         events[slot] = std::move(lost);
       else
-        results_->lent_[event] = {index, slot};
+        lendings_.push_back({event, index, slot});
     }
   }
 
@@ -271,7 +288,8 @@ class tEventLoading {
   const tFilePolicy policy_;
   const tModVocabulary& words_;
   tFileResults* const results_;
-  std::vector<tFileResults::tFile> files_;  // the results of this run, when kept
+  std::vector<tFileResults::tFile> files_;     // the results of this run, when kept
+  std::vector<tFileResults::tLent> lendings_;  // in the order lent
   const std::string folder_;
   tEventGathering gathering_;
   std::vector<tSetAsideEvent> rejected_;  // in the order read

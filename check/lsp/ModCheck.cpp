@@ -1,5 +1,6 @@
 #include "check/lsp/ModCheck.h"
 
+#include <charconv>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -106,9 +107,18 @@ class tFileLines {
   std::map<std::string, tFile> files_;
 };
 
+void AppendNumber(std::string& out, int64_t number) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// Written in place: a check writes thousands of them.
 void AppendPosition(std::string& out, const tUtf16Position& position) {
-  out += "{\"line\":" + std::to_string(position.Line) +
-         ",\"character\":" + std::to_string(position.Character) + "}";
+  out += "{\"line\":";
+  AppendNumber(out, position.Line);
+  out += ",\"character\":";
+  AppendNumber(out, position.Character);
+  out += '}';
 }
 
 void AppendRange(std::string& out, const tUtf16Range& range) {
@@ -140,7 +150,9 @@ void AppendDiagnostic(std::string& out, const tUtf16Range& range, int severity,
                       std::string_view related = {}) {
   out += out.empty() ? "[{" : ",{";
   AppendRange(out, range);
-  out += ",\"severity\":" + std::to_string(severity) + ",\"source\":\"evcheck\",\"message\":";
+  out += ",\"severity\":";
+  AppendNumber(out, severity);
+  out += ",\"source\":\"evcheck\",\"message\":";
   AppendJsonString(out, message);
   if (!code.empty()) {
     out += ",\"code\":";

@@ -76,8 +76,9 @@ void ReportSections(const tEventCollection& events, const tRuleContext& context,
   // it is in the cache, where a pass per section would read the whole set
   // once for each section.
   std::string detail;
+  std::size_t position = 0;
   for (const tEvent& event : events) {
-    if (tKeptHits* kept = memory ? memory->HitsOf(event) : nullptr) {
+    if (tKeptHits* kept = memory ? memory->HitsOf(event, position++) : nullptr) {
       Refresh(*kept, event, context, *memory, detail);
       for (const tKeptHits::tHit& hit : kept->Hits)
         findings.SectionHit(hit.Section, event, hit.Found, hit.Detail);

@@ -44,8 +44,9 @@ struct tKeptHits {
 class tHitMemory {
  public:
   virtual ~tHitMemory() = default;
-  // The hits kept beside this event of the set; nullptr when none may be.
-  virtual tKeptHits* HitsOf(const tEvent& event) = 0;
+  // The hits kept beside this event, at this position of the set; nullptr
+  // when none may be.
+  virtual tKeptHits* HitsOf(const tEvent& event, std::size_t position) = 0;
 
   int64_t Run = 0;
   int64_t ReferenceVersion = 0;     // another number for other reference data

@@ -12,6 +12,12 @@ import time
 import urllib.parse
 
 
+# The longest wait for the server: long enough for a check of a 50 MB buffer
+# by a sanitizer build on a loaded machine, so that only a server that hangs
+# fails by it.
+TIMEOUT = 180
+
+
 class ServerGone(Exception):
     pass
 
@@ -87,7 +93,7 @@ class Client:
         self.send({"jsonrpc": "2.0", "id": request_id, "method": method, "params": params or {}})
         return request_id
 
-    def receive(self, timeout=30):
+    def receive(self, timeout=TIMEOUT):
         try:
             message = self.incoming.get(timeout=timeout)
         except queue.Empty:
@@ -97,7 +103,7 @@ class Client:
             raise ServerGone("the server's output ended")
         return message
 
-    def wait_for(self, accept, timeout=30, skipped=None):
+    def wait_for(self, accept, timeout=TIMEOUT, skipped=None):
         """The first message that accept takes; the others go to skipped."""
         deadline = time.monotonic() + timeout
         while True:
@@ -107,10 +113,10 @@ class Client:
             if skipped is not None:
                 skipped.append(message)
 
-    def response(self, request_id, timeout=30):
+    def response(self, request_id, timeout=TIMEOUT):
         return self.wait_for(lambda m: m.get("id") == request_id and "method" not in m, timeout)
 
-    def call(self, method, params=None, timeout=30):
+    def call(self, method, params=None, timeout=TIMEOUT):
         return self.response(self.request(method, params), timeout)
 
     def initialize(self, folder, locale="en", options=None, capabilities=None):
@@ -123,7 +129,7 @@ class Client:
         self.notify("initialized")
         return result
 
-    def diagnostics(self, until, timeout=30):
+    def diagnostics(self, until, timeout=TIMEOUT):
         """The diagnostics published, by URI, up to the publication that
         until(uri, diagnostics, published) accepts."""
         published = {}
@@ -135,7 +141,7 @@ class Client:
             if until(uri, published[uri], published):
                 return published
 
-    def close(self, timeout=30):
+    def close(self, timeout=TIMEOUT):
         """Shuts the server down; its exit code."""
         try:
             self.call("shutdown", timeout=timeout)

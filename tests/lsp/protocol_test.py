@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from lsp_client import Client, ServerGone, decode_buffer, mod_file  # noqa: E402
+from lsp_client import TIMEOUT, Client, ServerGone, decode_buffer, mod_file  # noqa: E402
 
 ARGS = None
 
@@ -444,7 +444,7 @@ class ServerTest(unittest.TestCase):
                 if exit_:
                     client.notify("exit")
                 client.process.stdin.close()
-                self.assertEqual(client.process.wait(timeout=30), code)
+                self.assertEqual(client.process.wait(timeout=TIMEOUT), code)
                 self.assertIsNone(client.unframed)
 
     def test_never_down(self):

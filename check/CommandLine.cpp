@@ -1,6 +1,8 @@
 #include "check/CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -92,171 +94,204 @@ std::string Quoted(std::string_view text) {
   return quoted += "'";
 }
 
+// CLI11 reads "--name=" as "--name" alone and would take the next argument
+// for its value. Every value written after "=" is therefore marked with a
+// NUL, which no argument holds (each comes from a C string), so that an empty
+// one stays a value and a flag can tell it was given one.
+constexpr std::string_view kAttachedMark("\0", 1);
+
+std::string Marked(std::string_view arg) {
+  std::string marked(arg);
+  const std::size_t equals = marked.find('=');
+  if (marked.starts_with("--") && equals != std::string::npos)
+    marked.insert(equals + 1, kAttachedMark);
+  return marked;
+}
+
+// The argument as given; whether a value was attached.
+bool Unmark(std::string& text) {
+  const std::size_t mark = text.find(kAttachedMark);
+  if (mark == std::string::npos) return false;
+  text.erase(mark, 1);
+  return true;
+}
+
+// A problem with the command line; it ends the reading of the arguments.
+struct EUsage {
+  std::string Problem;
+};
+
+// What an option does with its value: the problem with it, or nothing.
+using tTake = std::function<std::string(std::string_view)>;
+
+// Each option is one registration with CLI11, whose callback runs as soon as
+// the option is read, so that the first problem found is the first one on
+// the command line. What CLI11 does not know (an unknown option, the
+// folder) it keeps in order for Leftovers; the value checks are ours.
 class tParser {
  public:
-  explicit tParser(std::span<const std::string_view> args) : args_(args) {}
+  // The callbacks hold references into result_: a parser stays where it is.
+  tParser(const tParser&) = delete;
+  tParser& operator=(const tParser&) = delete;
+  tParser() {
+    app_.set_help_flag();
+    app_.allow_extras();
+    app_.allow_windows_style_options(false);
+    tOptions& o = result_.Options;
+    Switch("-h,--help", o.Help);
+    Switch("-V,--version", o.Version);
+    Switch("--keep-going", o.KeepGoing);
+    Switch("--lsp", o.Lsp);
+    Switch("--list-rules", o.ListRules);
+    Valued("-f,--format", Choose(kFormats, "format", o.Format));
+    Valued("--lang", Choose(kLanguages, "language", o.Language));
+    Valued("--encoding",
+           [&o, take = Choose(kEncodings, "encoding", o.Encoding)](std::string_view value) {
+             std::string problem = take(value);
+             o.EncodingGiven = problem.empty();
+             return problem;
+           });
+    Valued("--fail-on", Choose(kFailOns, "severity", o.FailOn));
+    Valued("--color", Choose(kColourModes, "colour mode", o.Colour));
+    Valued("--select", RuleWords("select", o.Select));
+    Valued("--ignore", RuleWords("ignore", o.Ignore));
+    Valued("--explain", [&o](std::string_view value) {
+      o.Explain = FindRule(value);
+      return o.Explain == nullptr ? UnknownRule(value) : std::string();
+    });
+    Valued("-o,--output", FileName("output", o.Output));
+    Valued("--baseline", FileName("baseline", o.Baseline));
+    Valued("--write-baseline", FileName("write-baseline", o.WriteBaseline));
+    Valued("--graph", [&o](std::string_view value) {
+      if (value.empty()) return std::string("option --graph needs a file name");
+      if (!value.ends_with(".dot") && !value.ends_with(".svg"))
+        return "the graph file " + Quoted(value) + " must end in .dot or .svg";
+      o.Graph = value;
+      return std::string();
+    });
+    Valued("--graph-max-nodes", Number("node count", "", 1, kMaxGraphNodes, o.GraphMaxNodes));
+    Valued("--graph-timeout", Number("time", "seconds, ", 1, kMaxGraphTimeout, o.GraphTimeout));
+    Valued("--graph-depth", Number("depth", "", 0, kMaxGraphDepth, o.GraphDepth));
+    Valued("--graph-focus", [&o](std::string_view value) {
+      std::optional<std::vector<int32_t>> ids = EventIds(value);
+      if (!ids) return "invalid event ids " + Quoted(value) + " (ids separated by commas)";
+      o.GraphFocus.insert(o.GraphFocus.end(), ids->begin(), ids->end());
+      return std::string();
+    });
+    // Alone, it draws the default count of parts: it takes no next argument.
+    Flagged("--graph-components",
+            Number("count of parts", "", 1, kMaxGraphComponents, o.GraphComponents),
+            [&o] { o.GraphComponents = kDefaultGraphComponents; });
+  }
 
-  tCommandLine Parse() {
-    bool optionsEnd = false;
-    for (next_ = 0; next_ < args_.size() && result_.Problem.empty();) {
-      std::string_view arg = args_[next_++];
-      if (optionsEnd || arg == "-" || !arg.starts_with('-'))
-        Folder(arg);
-      else if (arg == "--")
-        optionsEnd = true;
-      else if (arg.starts_with("--"))
-        LongOption(arg.substr(2));
-      else
-        ShortOptions(arg.substr(1));
+  tCommandLine Parse(std::span<const std::string_view> args) {
+    // CLI11 reads the arguments from the back.
+    std::vector<std::string> rest;
+    for (auto arg = args.rbegin(); arg != args.rend(); ++arg) rest.push_back(Marked(*arg));
+    try {
+      app_.parse(rest);
+    } catch (const EUsage& usage) {
+      result_.Problem = usage.Problem;
+    } catch (const CLI::ArgumentMismatch&) {
+      // A value was due after the last argument.
+      result_.Problem =
+          "option " + Quoted(ShownMissingValue(args.back())) + " requires an argument";
+    } catch (const CLI::Error& error) {
+      // Not expected with these options; CLI11's own words then.
+      result_.Problem = error.what();
     }
-    return result_;
+    // The arguments read before the problem come first.
+    if (std::string problem = Leftovers(); !problem.empty()) result_.Problem = std::move(problem);
+    return std::move(result_);
   }
 
  private:
-  void Fail(std::string problem) {
-    if (result_.Problem.empty()) result_.Problem = std::move(problem);
+  // A flag: "--name=VALUE" is a problem.
+  void Switch(std::string names, bool& flag) {
+    std::string shown = LongName(names);
+    Flagged(
+        std::move(names),
+        [shown](std::string_view) {
+          return "option " + Quoted(shown) + " doesn't allow an argument";
+        },
+        [&flag] { flag = true; });
   }
 
-  void Folder(std::string_view arg) {
-    if (!result_.Options.Folder.empty())
-      Fail("more than one folder: " + Quoted(result_.Options.Folder) + " and " + Quoted(arg));
-    else if (arg.empty())
-      Fail("the folder name is empty");
-    else
-      result_.Options.Folder = arg;
+  // An option whose value, if any, is written after "=".
+  void Flagged(std::string names, tTake takeAttached, std::function<void()> alone) {
+    app_.add_option(std::move(names),
+                    [takeAttached = std::move(takeAttached),
+                     alone = std::move(alone)](const CLI::results_t& results) {
+                      std::string value = results.back();
+                      if (Unmark(value))
+                        Check(takeAttached(value));
+                      else
+                        alone();
+                      return true;
+                    })
+        ->expected(0)
+        ->trigger_on_parse();
   }
 
-  // The value of an option: after "=" or, when there is none, the next argument.
-  std::optional<std::string_view> Value(std::string_view shown,
-                                        std::optional<std::string_view> attached) {
-    if (attached) return attached;
-    if (next_ < args_.size()) return args_[next_++];
-    Fail("option " + Quoted(shown) + " requires an argument");
-    return std::nullopt;
+  // An option with a value: after "=" or, when there is none, the next
+  // argument whatever it holds.
+  void Valued(std::string names, tTake take) {
+    app_.add_option(std::move(names),
+                    [take = std::move(take)](const CLI::results_t& results) {
+                      std::string value = results.back();
+                      Unmark(value);
+                      Check(take(value));
+                      return true;
+                    })
+        ->trigger_on_parse();
   }
 
-  void LongOption(std::string_view body) {
-    std::size_t equals = body.find('=');
-    std::string_view name = body.substr(0, equals);
-    std::optional<std::string_view> attached;
-    if (equals != std::string_view::npos) attached = body.substr(equals + 1);
-    std::string shown = "--" + std::string(name);
-    if (name == "help" || name == "version" || name == "keep-going" || name == "lsp" ||
-        name == "list-rules") {
-      if (attached) return Fail("option " + Quoted(shown) + " doesn't allow an argument");
-      (name == "help"         ? result_.Options.Help
-       : name == "version"    ? result_.Options.Version
-       : name == "keep-going" ? result_.Options.KeepGoing
-       : name == "list-rules" ? result_.Options.ListRules
-                              : result_.Options.Lsp) = true;
-      return;
-    }
-    // Alone, it draws the default count of parts: it takes no next argument.
-    if (name == "graph-components" && !attached) {
-      result_.Options.GraphComponents = kDefaultGraphComponents;
-      return;
-    }
-    if (name != "format" && name != "output" && name != "lang" && name != "encoding" &&
-        name != "graph" && name != "graph-max-nodes" && name != "graph-timeout" &&
-        name != "select" && name != "ignore" && name != "explain" && name != "fail-on" &&
-        name != "color" && name != "graph-focus" && name != "graph-depth" &&
-        name != "graph-components" && name != "baseline" && name != "write-baseline")
-      return Fail("unrecognized option " + Quoted("--" + std::string(body)));
-    if (std::optional<std::string_view> value = Value(shown, attached)) Take(name, *value);
+  static void Check(std::string problem) {
+    if (!problem.empty()) throw EUsage{std::move(problem)};
   }
 
-  void ShortOptions(std::string_view letters) {
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-      char letter = letters[i];
-      if (letter == 'h' || letter == 'V') {
-        (letter == 'h' ? result_.Options.Help : result_.Options.Version) = true;
-        continue;
-      }
-      if (letter != 'f' && letter != 'o')
-        return Fail("invalid option -- " + Quoted(std::string_view(&letters[i], 1)));
-      // The rest of the argument, or the next one, is the value.
-      std::optional<std::string_view> attached;
-      if (i + 1 < letters.size()) attached = letters.substr(i + 1);
-      std::string shown = std::string("-") + letter;
-      if (std::optional<std::string_view> value = Value(shown, attached))
-        Take(letter == 'f' ? "format" : "output", *value);
-      return;
-    }
+  static std::string LongName(std::string_view names) {
+    return std::string(names.substr(names.find("--")));
   }
 
-  void Take(std::string_view name, std::string_view value) {
-    tOptions& options = result_.Options;
-    if (name == "format") {
-      if (auto format = Pick(kFormats, value))
-        options.Format = *format;
-      else
-        Fail("invalid format " + Quoted(value) + " (choose " + Listed(kFormats) + ")");
-    } else if (name == "lang") {
-      if (auto language = Pick(kLanguages, value))
-        options.Language = *language;
-      else
-        Fail("invalid language " + Quoted(value) + " (choose " + Listed(kLanguages) + ")");
-    } else if (name == "encoding") {
-      if (auto encoding = Pick(kEncodings, value)) {
-        options.Encoding = *encoding;
-        options.EncodingGiven = true;
-      } else
-        Fail("invalid encoding " + Quoted(value) + " (choose " + Listed(kEncodings) + ")");
-    } else if (name == "fail-on") {
-      if (auto failOn = Pick(kFailOns, value))
-        options.FailOn = *failOn;
-      else
-        Fail("invalid severity " + Quoted(value) + " (choose " + Listed(kFailOns) + ")");
-    } else if (name == "color") {
-      if (auto mode = Pick(kColourModes, value))
-        options.Colour = *mode;
-      else
-        Fail("invalid colour mode " + Quoted(value) + " (choose " + Listed(kColourModes) + ")");
-    } else if (name == "select" || name == "ignore") {
-      RuleWords(name, value, name == "select" ? options.Select : options.Ignore);
-    } else if (name == "explain") {
-      options.Explain = FindRule(value);
-      if (options.Explain == nullptr) Fail(UnknownRule(value));
-    } else if (name == "graph-max-nodes") {
-      if (auto count = PositiveNumber(value, kMaxGraphNodes))
-        options.GraphMaxNodes = *count;
-      else
-        Fail("invalid node count " + Quoted(value) + " (from 1 to " +
-             std::to_string(kMaxGraphNodes) + ")");
-    } else if (name == "graph-timeout") {
-      if (auto seconds = PositiveNumber(value, kMaxGraphTimeout))
-        options.GraphTimeout = static_cast<int>(*seconds);
-      else
-        Fail("invalid time " + Quoted(value) + " (seconds, from 1 to " +
-             std::to_string(kMaxGraphTimeout) + ")");
-    } else if (name == "graph-components") {
-      if (auto count = PositiveNumber(value, kMaxGraphComponents))
-        options.GraphComponents = static_cast<int>(*count);
-      else
-        Fail("invalid count of parts " + Quoted(value) + " (from 1 to " +
-             std::to_string(kMaxGraphComponents) + ")");
-    } else if (name == "graph-depth") {
-      if (auto depth = Count(value, kMaxGraphDepth))
-        options.GraphDepth = static_cast<int>(*depth);
-      else
-        Fail("invalid depth " + Quoted(value) + " (from 0 to " + std::to_string(kMaxGraphDepth) +
-             ")");
-    } else if (name == "graph-focus") {
-      if (auto ids = EventIds(value))
-        options.GraphFocus.insert(options.GraphFocus.end(), ids->begin(), ids->end());
-      else
-        Fail("invalid event ids " + Quoted(value) + " (ids separated by commas)");
-    } else if (value.empty()) {
-      Fail("option --" + std::string(name) + " needs a file name");
-    } else if (name == "output") {
-      options.Output = value;
-    } else if (name == "baseline" || name == "write-baseline") {
-      (name == "baseline" ? options.Baseline : options.WriteBaseline) = value;
-    } else if (value.ends_with(".dot") || value.ends_with(".svg")) {
-      options.Graph = value;
-    } else {
-      Fail("the graph file " + Quoted(value) + " must end in .dot or .svg");
-    }
+  // The option that the last argument ends with, as it was written: "--format",
+  // or the letter of "-f" or "-hf".
+  static std::string ShownMissingValue(std::string_view last) {
+    if (last.starts_with("--")) return std::string(last);
+    return std::string("-") + last.back();
+  }
+
+  template <class Value, std::size_t N>
+  static tTake Choose(const tChoice<Value> (&choices)[N], std::string what, Value& into) {
+    return [&choices, what = std::move(what), &into](std::string_view value) {
+      std::optional<Value> meaning = Pick(choices, value);
+      if (!meaning)
+        return "invalid " + what + " " + Quoted(value) + " (choose " + Listed(choices) + ")";
+      into = *meaning;
+      return std::string();
+    };
+  }
+
+  // A count from min (0 or 1) to max; the message gives the unit, then the range.
+  template <class Integer>
+  static tTake Number(std::string what, std::string unit, int64_t min, int64_t max, Integer& into) {
+    return
+        [what = std::move(what), unit = std::move(unit), min, max, &into](std::string_view value) {
+          std::optional<int64_t> number = min == 0 ? Count(value, max) : PositiveNumber(value, max);
+          if (!number)
+            return "invalid " + what + " " + Quoted(value) + " (" + unit + "from " +
+                   std::to_string(min) + " to " + std::to_string(max) + ")";
+          into = static_cast<Integer>(*number);
+          return std::string();
+        };
+  }
+
+  static tTake FileName(std::string name, std::string& into) {
+    return [name = std::move(name), &into](std::string_view value) {
+      if (value.empty()) return "option --" + name + " needs a file name";
+      into = value;
+      return std::string();
+    };
   }
 
   static std::string UnknownRule(std::string_view word) {
@@ -265,17 +300,43 @@ class tParser {
 
   // Each word of a comma-separated list names a rule; the option may be
   // given again to add more.
-  void RuleWords(std::string_view name, std::string_view value, std::vector<std::string>& words) {
-    std::vector<std::string> listed = ListWords(value);
-    if (listed.empty()) return Fail("option --" + std::string(name) + " needs rule ids or names");
-    for (std::string& word : listed) {
-      if (FindRule(word) == nullptr) return Fail(UnknownRule(word));
-      words.push_back(std::move(word));
-    }
+  static tTake RuleWords(std::string name, std::vector<std::string>& words) {
+    return [name = std::move(name), &words](std::string_view value) {
+      std::vector<std::string> listed = ListWords(value);
+      if (listed.empty()) return "option --" + name + " needs rule ids or names";
+      for (std::string& word : listed) {
+        if (FindRule(word) == nullptr) return UnknownRule(word);
+        words.push_back(std::move(word));
+      }
+      return std::string();
+    };
   }
 
-  std::span<const std::string_view> args_;
-  std::size_t next_ = 0;
+  // What CLI11 left, in order: options it does not know, the "--" that ends
+  // the options, and the folder.
+  std::string Leftovers() {
+    bool optionsEnd = false;
+    for (std::string arg : app_.remaining()) {
+      Unmark(arg);
+      if (!optionsEnd && arg == "--") {
+        optionsEnd = true;
+      } else if (!optionsEnd && arg.starts_with("--")) {
+        return "unrecognized option " + Quoted(arg);
+      } else if (!optionsEnd && arg.size() > 1 && arg.starts_with('-')) {
+        // What CLI11 reads as a number, or the letters after a known one.
+        return "invalid option -- " + Quoted(arg.substr(1, 1));
+      } else if (!result_.Options.Folder.empty()) {
+        return "more than one folder: " + Quoted(result_.Options.Folder) + " and " + Quoted(arg);
+      } else if (arg.empty()) {
+        return "the folder name is empty";
+      } else {
+        result_.Options.Folder = arg;
+      }
+    }
+    return {};
+  }
+
+  CLI::App app_{"", "evcheck"};
   tCommandLine result_;
 };
 
@@ -290,7 +351,7 @@ std::string ScriptEncodingNames() {
 }
 
 tCommandLine ParseCommandLine(std::span<const std::string_view> args) {
-  tCommandLine line = tParser(args).Parse();
+  tCommandLine line = tParser().Parse(args);
   const tOutputFormat format = line.Options.Format;
   // The report shows a run as the console run always was: a faulty file ends it.
   if (line.Problem.empty() && line.Options.KeepGoing &&

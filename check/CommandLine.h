@@ -62,8 +62,8 @@ struct tCommandLine {
   std::string Problem;  // what is wrong with the command line; empty when nothing is
 };
 
-// The arguments after the program's name. Checks the form of every value,
-// not whether FOLDER exists.
+// The arguments after the program's name, which hold no NUL (as those of
+// argv never do). Checks the form of every value, not whether FOLDER exists.
 tCommandLine ParseCommandLine(std::span<const std::string_view> args);
 
 // The code page that --encoding names by word ("1252", "1251", "utf-8").

@@ -20,6 +20,7 @@ function(evcheck_host_header_package package header_folder config_folder)
 endfunction()
 
 evcheck_host_header_package(nlohmann_json /usr/include/nlohmann /usr/share/cmake/nlohmann_json)
+evcheck_host_header_package(CLI11 /usr/include/CLI /usr/share/cmake/CLI11)
 # Debian keeps toml++'s package files in the folder of the machine's architecture.
 file(GLOB toml_config_folders /usr/lib/*/cmake/tomlplusplus)
 foreach(folder ${toml_config_folders})

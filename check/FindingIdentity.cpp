@@ -32,7 +32,11 @@ uint64_t tFindingIdentities::Next(std::string_view ruleId, std::string_view file
   Mix(hash, event.has_value());
   MixNumber(hash, static_cast<uint32_t>(event.value_or(0)));
   MixText(hash, key);
-  const uint32_t rank = seen_[hash]++;
+  // A finding about an event is the only one with its parts: the event set
+  // holds one event of an id, and each rule tells a finding of an event
+  // once. Only the others are counted, so that hundreds of thousands of
+  // section hits take no memory here.
+  const uint32_t rank = event ? 0 : seen_[hash]++;
   MixNumber(hash, rank);
   return hash;
 }

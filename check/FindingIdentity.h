@@ -29,7 +29,7 @@ class tFindingIdentities {
                 std::string_view key);
 
  private:
-  // The findings so far, by the hash of the parts they share.
+  // The findings about no one event so far, by the hash of the parts they share.
   std::unordered_map<uint64_t, uint32_t> seen_;
 };
 

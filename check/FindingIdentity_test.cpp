@@ -25,13 +25,18 @@ TEST(FindingIdentity, EachPartAndTheRankTellFindingsApart) {
     EXPECT_NE(tFindingIdentities().Next(c.Rule, c.File, c.Event, c.Key), first)
         << c.Rule << " " << c.File << " " << c.Key;
   // The same parts in another run are the same finding; the second of them
-  // in one run is another.
+  // in one run is another, when it is about no one event (an event has one
+  // finding of a rule).
   tFindingIdentities run;
   EXPECT_EQ(run.Next("EVC013", "Events/a.txt", 7, "x"), first);
-  const uint64_t second = run.Next("EVC013", "Events/a.txt", 7, "x");
-  EXPECT_NE(second, first);
-  run.Next("EVC001", "Events/a.txt", 7, "x");
-  EXPECT_NE(run.Next("EVC013", "Events/a.txt", 7, "x"), second);
+  const uint64_t error = tFindingIdentities().Next("EVC132", "Events/a.txt", std::nullopt, "x");
+  EXPECT_EQ(run.Next("EVC132", "Events/a.txt", std::nullopt, "x"), error);
+  const uint64_t second = run.Next("EVC132", "Events/a.txt", std::nullopt, "x");
+  EXPECT_NE(second, error);
+  run.Next("EVC133", "Events/a.txt", std::nullopt, "x");
+  const uint64_t third = run.Next("EVC132", "Events/a.txt", std::nullopt, "x");
+  EXPECT_NE(third, second);
+  EXPECT_NE(third, error);
 }
 
 // An error's key is its message's arguments without its place, whether the

@@ -122,18 +122,18 @@ void ExpectOnlyTheNewEventReported(const fs::path& mod) {
 }
 
 // The text is told the findings otherwise than the documents are, and
-// writes the same baseline.
-TEST(Baseline, TheTextWritesTheBaselineThatTheDocumentsWrite) {
+// writes the same baseline; so does the page.
+TEST(Baseline, EveryFormatWritesTheSameBaseline) {
   TempDir dir;
   CopyExampleMod(dir.Path());
-  for (const char* format : {"text", "gcc", "json", "sarif"}) {
+  for (const char* format : {"text", "gcc", "json", "sarif", "html"}) {
     const RunResult run = RunProgramWith(
         dir.Path(), {"-f", format, "--write-baseline=" + std::string(format) + ".json"});
     EXPECT_EQ(run.ExitCode, 0) << format << run.Errors;
   }
   const std::string json = ReadBytes(dir.Path() / "json.json");
   EXPECT_NE(json.find("\"fingerprint\""), std::string::npos);
-  for (const char* format : {"text", "gcc", "sarif"})
+  for (const char* format : {"text", "gcc", "sarif", "html"})
     EXPECT_EQ(ReadBytes(dir.Path() / (std::string(format) + ".json")), json) << format;
 }
 
@@ -168,6 +168,10 @@ TEST(Baseline, TheLanguageOfEitherRunChangesNothing) {
   const nlohmann::json sarif =
       Parsed(RunProgramWith(dir.Path(), {"-f", "sarif", "--lang=en", "--baseline=ru.json"}));
   EXPECT_EQ(sarif["runs"][0]["results"], nlohmann::json::array()) << sarif.dump();
+  const RunResult html =
+      RunProgramWith(dir.Path(), {"-f", "html", "--lang=en", "--baseline=ru.json"});
+  EXPECT_EQ(html.ExitCode, 0) << html.Errors;
+  EXPECT_NE(html.Output.find("\"findings\":[]"), std::string::npos);
 }
 
 // What --fail-on weighs is what is reported: the findings the baseline

@@ -139,7 +139,7 @@ int RunDocument(const tModSource& source, const tOptions& options, const tTextRe
                             const tEventCollection& events,
                             std::span<const tSetAsideEvent> setAside) {
       if (use) use(events, setAside);
-      writer->Events(events, NameTextsOf(events, source));
+      writer->Events(events, setAside, NameTextsOf(events, source));
     };
     document = std::move(page);
   } else {

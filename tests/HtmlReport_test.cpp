@@ -59,7 +59,18 @@ TEST(HtmlReport, HoldsWhatTheJsonDocumentHolds) {
     counts.erase("sections");
     EXPECT_EQ(counts, document["counts"]);
     EXPECT_EQ(Places(data["findings"], "rule"), Places(document["findings"], "id"));
-    EXPECT_EQ(data["events"].size(), document["counts"]["events"].get<std::size_t>());
+    // The events of the set, and those rejected for an error with why.
+    std::size_t inTheSet = 0, rejected = 0;
+    for (const auto& [id, event] : data["events"].items()) {
+      if (!event.contains("rejected")) {
+        ++inTheSet;
+        continue;
+      }
+      ++rejected;
+      EXPECT_FALSE(event["rejected"].get<std::string>().empty()) << id;
+    }
+    EXPECT_EQ(inTheSet, document["counts"]["events"].get<std::size_t>());
+    EXPECT_EQ(rejected, document["counts"]["eventErrors"].get<std::size_t>());
   }
   // To a file through -o, the same page.
   const RunResult out = RunProgramWith(dir.Path(), {"-f", "html", "-o", "report.html"});

@@ -158,8 +158,9 @@ tHtmlWriter::tHtmlWriter(tConsole& console, const tRunFacts& facts, const tTextR
 
 tHtmlWriter::~tHtmlWriter() = default;
 
-void tHtmlWriter::Events(const tEventCollection& events, const tNameTexts& names) {
-  state_->Events = EventsData(events, names, state_->Rendering);
+void tHtmlWriter::Events(const tEventCollection& events, std::span<const tSetAsideEvent> setAside,
+                         const tNameTexts& names) {
+  state_->Events = EventsData(events, setAside, names, state_->Rendering);
 }
 
 void tHtmlWriter::Finding(const tFinding& finding) {

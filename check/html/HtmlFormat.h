@@ -18,6 +18,7 @@
 #include "check/EventGraph.h"
 #include "check/EventSet.h"
 #include "check/MachineFormats.h"
+#include "check/SetAside.h"
 #include "reference/ModSource.h"
 
 class tHtmlWriter : public tFindingWriter {
@@ -28,9 +29,11 @@ class tHtmlWriter : public tFindingWriter {
   tHtmlWriter(const tHtmlWriter&) = delete;
   tHtmlWriter& operator=(const tHtmlWriter&) = delete;
 
-  // The events of the run once its sections are done, with the texts of
-  // their names: kept as the page's data, so that the events need not live on.
-  void Events(const tEventCollection& events, const tNameTexts& names);
+  // The events of the run once its sections are done, those set aside and
+  // the texts of their names: kept as the page's data, so that the events
+  // need not live on.
+  void Events(const tEventCollection& events, std::span<const tSetAsideEvent> setAside,
+              const tNameTexts& names);
   void Finding(const tFinding& finding) override;
   void End(const tCounts& counts, bool completed) override;
 

@@ -25,18 +25,20 @@ struct tPage {
 // The page of a run of mod, with the events' names as text.csv gives them
 // and the rules choice.
 tPage PageOf(const tMemorySource& mod, const tRuleChoice& choice = {},
-             const std::string& folder = "/mods/m") {
+             const std::string& folder = "/mods/m",
+             tScriptEncoding encoding = tScriptEncoding::Cp1252) {
   tPage page;
   {
     tConsole console(page.Html);
-    const tTextRendering rendering(tLanguage::En, tScriptEncoding::Cp1252, mod.Folder());
+    const tTextRendering rendering(tLanguage::En, encoding, mod.Folder());
     tHtmlWriter writer(console, {"1.2.3", folder, false}, rendering, mod);
     tSeverityTally tally;
     tPolicyWriter policy(choice, writer, tally);
     tFindingStream stream(rendering, policy);
     tRunOptions run;
-    run.AfterSections = [&](const tEventCollection& events, std::span<const tSetAsideEvent>) {
-      writer.Events(events, TextsOfKeys(mod, NameKeysOf(events)));
+    run.AfterSections = [&](const tEventCollection& events,
+                            std::span<const tSetAsideEvent> setAside) {
+      writer.Events(events, setAside, TextsOfKeys(mod, NameKeysOf(events)));
     };
     RunChecker(mod, stream, run);
   }
@@ -162,6 +164,11 @@ TEST(HtmlFormat, DataHoldsFindingsLinesAndEvents) {
   EXPECT_EQ(data["events"]["1"]["file"], "Events/a.txt");
   EXPECT_EQ(data["events"]["1"]["line"], 1);
   EXPECT_EQ(data["events"]["1"]["canHappen"], true);
+  // Event 2 was rejected for its continent: a node of its own.
+  const tJson& rejected = data["events"]["2"];
+  EXPECT_EQ(rejected["line"], 46);
+  EXPECT_EQ(rejected["canHappen"], false);
+  EXPECT_NE(rejected["rejected"].get<std::string>().find("mars"), std::string::npos) << rejected;
   EXPECT_EQ(data["edges"], tJson::parse(R"([[1, 2, "trigger"]])"));
 }
 
@@ -187,4 +194,27 @@ TEST(HtmlFormat, ShowsOnlyTheFindingsReported) {
   EXPECT_NE(some.Html.find("<span data-count=\"sections\">" +
                            std::to_string(some.Data["counts"]["sections"].get<int>()) + "<"),
             std::string::npos);
+}
+
+// The lines are decoded as the run was asked to decode script text, and a
+// long line is cut.
+TEST(HtmlFormat, ExcerptsAreDecodedAsAsked) {
+  const struct {
+    tScriptEncoding Encoding;
+    std::string Bytes, Text;
+  } kCases[] = {
+      {tScriptEncoding::Cp1252, "# caf\xe9", "# caf\u00e9"},
+      {tScriptEncoding::Cp1251, "# \xd1\xe5\xe2\xe5\xf0", "# \u0421\u0435\u0432\u0435\u0440"},
+      {tScriptEncoding::Utf8, "# \xc3\xa9\xff", "# \u00e9\ufffd"},
+      {tScriptEncoding::Utf8, "# " + std::string(1000, 'x'), "# " + std::string(398, 'x')},
+  };
+  for (const auto& test : kCases) {
+    const tMemorySource mod =
+        Mod(test.Bytes + "\r\nevent = { id = 1 trigger = { continent = mars } }\r\n");
+    const tPage page = PageOf(mod, {}, "/mods/m", test.Encoding);
+    EXPECT_EQ(page.Data["encoding"], test.Encoding == tScriptEncoding::Utf8     ? "utf8"
+                                     : test.Encoding == tScriptEncoding::Cp1251 ? "cp1251"
+                                                                                : "cp1252");
+    EXPECT_EQ(page.Data["excerpts"]["Events/a.txt"]["1"], test.Text) << test.Bytes.substr(0, 20);
+  }
 }

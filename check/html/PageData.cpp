@@ -49,8 +49,8 @@ tJson RulesData(std::span<const tRule* const> rules, const tTextRendering& rende
   return data;
 }
 
-tEventsData EventsData(const tEventCollection& events, const tNameTexts& names,
-                       const tTextRendering& rendering) {
+tEventsData EventsData(const tEventCollection& events, std::span<const tSetAsideEvent> setAside,
+                       const tNameTexts& names, const tTextRendering& rendering) {
   std::set<int32_t> impossible;
   const tReachability summary = Reachability(events);
   for (const auto* group : {&summary.Untriggered, &summary.TriggeredOnly})
@@ -62,6 +62,13 @@ tEventsData EventsData(const tEventCollection& events, const tNameTexts& names,
         {"file", rendering.Script(RelativePath(event.File, rendering.ModFolder()))},
         {"line", event.Line},
         {"canHappen", !impossible.contains(event.Id)}};
+  for (const tSetAsideEvent& event : setAside)
+    data.Events[std::to_string(event.Id)] = {
+        {"name", ""},
+        {"file", rendering.Script(RelativePath(event.File, rendering.ModFolder()))},
+        {"line", event.Key.Line},
+        {"canHappen", false},
+        {"rejected", WhyRejected(event, rendering)}};
   for (const tEventEdge& edge : EventEdgesOf(events))
     data.Edges.push_back({edge.From, edge.To, EdgeKindName(edge.Kind)});
   return data;

@@ -139,9 +139,11 @@ struct tHtmlWriter::tState {
       markup += "<div class=\"count\"><span data-count=\"" + std::string(kSummaryCounts[i]) +
                 "\">" + std::to_string(figures[i]) + "</span><span data-label=\"" +
                 std::string(kSummaryCounts[i]) + "\"></span></div>";
-    markup +=
-        "</section>\n<main id=\"app\"></main>\n"
-        "<noscript>The page needs JavaScript to show the findings.</noscript>\n<script>";
+    markup += "</section>\n<main id=\"app\"></main>\n<noscript>";
+    markup += Rendering.Language() == tLanguage::Ru
+                  ? "Чтобы показать находки, странице нужен JavaScript."
+                  : "The page needs JavaScript to show the findings.";
+    markup += "</noscript>\n<script>";
     Console.Write(markup);
     Console.Write(GraphScript().Text);
     Console.Write("</script>\n<script>");

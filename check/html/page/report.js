@@ -133,6 +133,9 @@
     event: null,
     sort: 'severity',
     descending: false,
+    // Every finding's index in the order of the sort; filtering keeps that
+    // order, so that only a new sort sorts.
+    sorted: null,
     shown: [],
     rendered: 0,
   };
@@ -313,6 +316,7 @@
   function sortBy(name) {
     state.descending = state.sort === name ? !state.descending : false;
     state.sort = name;
+    state.sorted = null;
     update();
   }
 
@@ -352,11 +356,12 @@
     return true;
   }
 
-  // Filters and sorts the data, then renders the first rows of the result.
+  // Filters the data in the order of the sort, then renders the first rows
+  // of the result.
   function update() {
+    if (state.sorted === null) state.sorted = Array.from(findings.keys()).sort(compare);
     const shown = [];
-    for (let i = 0; i < findings.length; ++i) if (matches(i)) shown.push(i);
-    shown.sort(compare);
+    for (const i of state.sorted) if (matches(i)) shown.push(i);
     state.shown = shown;
     state.rendered = 0;
     shownCount.textContent = String(shown.length);
@@ -409,7 +414,11 @@
       make('td', null, f.event === undefined ? '' : f.event),
       make('td', null, f.message),
     );
+    tr.tabIndex = 0;
     tr.addEventListener('click', () => toggleDetails(tr, f));
+    tr.addEventListener('keydown', (key) => {
+      if (key.key === 'Enter' && key.target === tr) toggleDetails(tr, f);
+    });
     return tr;
   }
 

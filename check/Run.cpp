@@ -87,6 +87,12 @@ int CheckedRun(const tModSource& source, tFindings& findings, const tRunOptions&
     // More than the process may have (a file of gigabytes, say) ends the
     // run as an error does, not the process; what it held is freed by now.
     outOfMemory = true;
+  } catch (...) {
+    // A fault of another kind leaves the caller's results as an error does:
+    // the events lent went with the run, and a later run must not find
+    // their places empty.
+    if (options.Files) options.Files->Clear();
+    throw;
   }
   if (outOfMemory) {
     // Raised once no other error is being handled, as the checker's own are.

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -506,4 +507,28 @@ TEST(Run, AKeptFileWithTheSameSettledStampIsNotReadAgain) {
   EXPECT_NE(changed, ReportOf(mod));     // a.txt is still the one kept
   mod.stamps["Events/a.txt"].ChangeTime = 2;
   EXPECT_EQ(ReportOf(mod, &results), ReportOf(mod));
+}
+
+// A fault that is no error of the checker's (here one of the caller's after
+// the sections) leaves the run through the caller, and the results kept so
+// far with it: the next run reports as a fresh one.
+TEST(Run, ARunLeftByAnotherFaultLeavesNoLentEventsMissing) {
+  const tMemorySource mod = EditedMod();
+  tFileResults results;
+  const tListOutcome fresh = ListOf(mod, tFilePolicy::KeepGoing);
+  EXPECT_EQ(ListOf(mod, tFilePolicy::KeepGoing, &results), fresh);
+  const tTextRendering rendering(tLanguage::En, tScriptEncoding::Cp1252);
+  tListOutcome ignored{};
+  tOutcomeWriter writer(ignored);
+  tFindingStream stream(rendering, writer);
+  tRunOptions options;
+  options.FilePolicy = tFilePolicy::KeepGoing;
+  options.Files = &results;
+  options.AfterSections = [](const tEventCollection&, std::span<const tSetAsideEvent>) {
+    throw std::runtime_error("the caller's fault");
+  };
+  EXPECT_THROW(RunChecker(mod, stream, options), std::runtime_error);
+  EXPECT_EQ(ListOf(mod, tFilePolicy::KeepGoing, &results), fresh);
+  EXPECT_EQ(ListOf(mod, tFilePolicy::KeepGoing, &results), fresh);
+  EXPECT_EQ(results.ReusedFiles(), 3);
 }

@@ -26,12 +26,15 @@ class tItems {
   // The prefix as typed.
   const std::string& Prefix() const { return typed_; }
 
+  // Whether an item of label is to be added: it starts with the prefix and
+  // there is room.
+  bool Wants(const std::string& label) const {
+    return !Full() && LowerCased(label).starts_with(prefix_);
+  }
+  // A full list says it is incomplete: there may be more.
+  bool Full() const { return items_.size() == kMaxCompletionItems; }
   void Add(const std::string& label, int kind, const std::string& detail = {}) {
-    if (!LowerCased(label).starts_with(prefix_)) return;
-    if (items_.size() == kMaxCompletionItems) {
-      incomplete_ = true;
-      return;
-    }
+    if (!Wants(label)) return;
     json item = {{"label", label}, {"kind", kind}};
     if (!detail.empty()) item["detail"] = detail;
     items_.push_back(std::move(item));
@@ -40,13 +43,12 @@ class tItems {
     for (std::string_view word : words)
       if (word != except) Add(std::string(word), kind);
   }
-  json List() && { return {{"isIncomplete", incomplete_}, {"items", std::move(items_)}}; }
+  json List() && { return {{"isIncomplete", Full()}, {"items", std::move(items_)}}; }
 
  private:
   std::string typed_;
   std::string prefix_;  // lower-cased
   json items_ = json::array();
-  bool incomplete_ = false;
 };
 
 constexpr std::string_view kChoiceKeys[] = {"name", "command"};
@@ -73,8 +75,11 @@ void KeyItems(const std::vector<tEnclosingList>& lists, tItems& items) {
 
 void EventItems(const tEditorView& view, const tModIndex& index, tItems& items) {
   for (const auto& [id, event] : index.Events) {
+    if (items.Full()) return;
+    const std::string label = std::to_string(id);
+    if (!items.Wants(label)) continue;
     const std::string name = NameText(view, index, event.NameKey);
-    items.Add(std::to_string(id), kEvent, name.empty() ? Shown(view, event.NameKey) : name);
+    items.Add(label, kEvent, name.empty() ? Shown(view, event.NameKey) : name);
   }
 }
 
@@ -84,8 +89,10 @@ void TableItems(const tEditorView& view, const std::map<std::string, tTableLine>
                 std::string (*caseOf)(std::string_view), int kind, tItems& items) {
   const std::string start = caseOf(EncodeBuffer(items.Prefix(), view.Settings.Encoding).Bytes);
   for (auto line = table.lower_bound(start); line != table.end() && line->first.starts_with(start);
-       ++line)
+       ++line) {
+    if (items.Full()) return;
     items.Add(Shown(view, line->second.Key), kind, Shown(view, line->second.Text));
+  }
 }
 
 // The values of key, in the innermost of lists.

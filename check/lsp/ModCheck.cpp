@@ -305,7 +305,7 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
                   const tModSource& source) {
     if (!index) return;
     IndexReasons(findings.Findings(), *index);
-    IndexTables(source, *index);
+    IndexTables(source, *index, index_.get());
     index_ = std::move(index);
     indexFresh_ = true;
   };

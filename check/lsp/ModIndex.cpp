@@ -1,5 +1,6 @@
 #include "check/lsp/ModIndex.h"
 
+#include <functional>
 #include <set>
 #include <string_view>
 
@@ -85,11 +86,23 @@ void IndexReasons(const std::vector<tFinding>& findings, tModIndex& index) {
   }
 }
 
-void IndexTables(const tModSource& source, tModIndex& index) {
+void IndexTables(const tModSource& source, tModIndex& index, tModIndex* last) {
   try {
     const std::vector<std::string> paths = ReferenceFilePaths(source);
     index.CountryFile = paths.at(0);
     index.TextFile = paths.at(1);
+    std::string bytes, more;
+    source.Open(index.CountryFile)->ReadToEnd(bytes);
+    source.Open(index.TextFile)->ReadToEnd(more);
+    bytes += '\0';
+    bytes += more;
+    index.TablesHash = std::hash<std::string>()(bytes);
+    if (last && last->TablesHash == index.TablesHash && last->CountryFile == index.CountryFile &&
+        last->TextFile == index.TextFile) {
+      index.Countries = std::move(last->Countries);
+      index.Texts = std::move(last->Texts);
+      return;
+    }
     tReferenceData reference;
     tNoProgress quiet;
     reference.LoadReferenceData(source, quiet);
@@ -104,5 +117,6 @@ void IndexTables(const tModSource& source, tModIndex& index) {
     // The check has told what is wrong with the tables.
     index.Countries.clear();
     index.Texts.clear();
+    index.TablesHash = 0;
   }
 }

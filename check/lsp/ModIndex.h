@@ -5,6 +5,7 @@
 // tables. A plain value, built by a check that a request asks for and kept
 // by the mod's check until the next one.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,6 +55,7 @@ struct tModIndex {
   std::string TextFile;
   std::map<std::string, tTableLine> Countries;  // by tag, upper-cased
   std::map<std::string, tTableLine> Texts;      // by key, lower-cased; the first line of each
+  std::size_t TablesHash = 0;                   // of the bytes the tables were read from
 };
 
 // A place of script text of an event in the form of a finding: the event's
@@ -70,5 +72,6 @@ void IndexEvents(const tEventCollection& events, const std::string& folder, cons
 // Why events cannot happen, from the findings of the check.
 void IndexReasons(const std::vector<tFinding>& findings, tModIndex& index);
 // The tables of the mod; left empty when they cannot be read (the check
-// tells why).
-void IndexTables(const tModSource& source, tModIndex& index);
+// tells why). Those of the last index are taken over when the files hold
+// the bytes they were read from, which is nearly always.
+void IndexTables(const tModSource& source, tModIndex& index, tModIndex* last);

@@ -311,6 +311,14 @@ class ServerTest(unittest.TestCase):
         self.assertIsNone(self.result("textDocument/hover", self.at("Events/sweden.txt", 4,
                                                                     "random")))
 
+    def test_hover_follows_an_edit_of_text_csv(self):
+        client = self.client = self.started()
+        at = self.at("Events/sweden.txt", 12, "1002", 1)
+        self.assertIn("A young noble", self.result("textDocument/hover", at)["contents"]["value"])
+        uri, text = self.open(client, "text.csv")
+        self.change(client, uri, [{"text": text.replace("A young noble", "An old noble")}])
+        self.assertIn("An old noble", self.result("textDocument/hover", at)["contents"]["value"])
+
     def test_document_and_workspace_symbols(self):
         self.client = self.started()
         symbols = self.result("textDocument/documentSymbol",
@@ -399,6 +407,24 @@ class ServerTest(unittest.TestCase):
                     if detail is not None:
                         self.assertEqual(items[label], detail)
                 self.assertNotIn(absent, items)
+
+    def test_completion_of_many_events_is_cut_and_says_so(self):
+        with open(self.path("Events/many.txt"), "wb") as file:
+            for id in range(5000, 5300):
+                file.write(b"event = { id = %d random = yes country = SWE }\r\n" % id)
+            file.write(b"event = { id = 4999 random = yes country = SWE\r\n"
+                       b"  action_a = { command = { type = trigger which = 5200 } } }\r\n")
+        self.client = self.started()
+        cases = [("every event", 0, 200, True), ("those that start with 5", 1, 200, True),
+                 ("those that start with 52", 2, 100, False)]
+        for name, typed, count, incomplete in cases:
+            with self.subTest(name):
+                # The cursor after as many digits of "5200" as typed.
+                completion = self.result("textDocument/completion",
+                                         self.at("Events/many.txt", 302, "5200", typed))
+                labels = [i["label"] for i in completion["items"]]
+                self.assertEqual((len(labels), completion["isIncomplete"]), (count, incomplete))
+                self.assertTrue(all(label.startswith("5200"[:typed]) for label in labels))
 
     def test_completion_reads_the_last_check_and_unsaved_text(self):
         client = self.client = self.started()

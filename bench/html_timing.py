@@ -94,7 +94,7 @@ def main():
             loads = [load_times(driver, url) for _ in range(runs)]
             paint = min((p for p, _ in loads if p is not None), default=None)
             rows = min(r for _, r in loads)
-            print("%s: %.1f MB (goal under 15 MB)" % (name, size))
+            print("%s: %.1f MB (goal for the full mod of 16 380 events: under 15 MB)" % (name, size))
             print("  first contentful paint %s ms, first rows %.0f ms (goal under 1000 ms)" %
                   ("%.0f" % paint if paint is not None else "not reported", rows))
             order, counts = rules_by_count(driver)
@@ -117,9 +117,9 @@ def main():
                         best_counted = min(best_counted or timing["counted"], timing["counted"])
                     best_frame = min(best_frame or timing["frame"], timing["frame"])
                 else:
-                    print("  filter %s (%d findings): %s ms to the count, %.0f ms to the next "
+                    print("  filter %s (%d finding%s): %s ms to the count, %.0f ms to the next "
                           "frame (goal under 100 ms)" %
-                          (label, expected, "%.1f" % best_counted if best_counted is not None
+                          (label, expected, "" if expected == 1 else "s", "%.1f" % best_counted if best_counted is not None
                            else "no change", best_frame))
     finally:
         driver.quit()

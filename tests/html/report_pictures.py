@@ -15,17 +15,22 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import chromium  # noqa: E402
 
-# The finding opened, and the event whose neighbourhood is drawn: an unknown
-# continent of the Baltic file, and the event that most others trigger or
-# test in the example mod.
+# The finding opened: an unknown continent of the Baltic file.
 FINDING = ("EVC132", "Events/baltic.txt")
-GRAPH_EVENT = """
-const data = JSON.parse(document.getElementById('evcheck-data').textContent);
-const degree = {};
-for (const [from, to] of data.edges)
-  for (const id of [String(from), String(to)]) degree[id] = (degree[id] || 0) + 1;
-return Object.keys(degree).sort((a, b) => degree[b] - degree[a] || a.localeCompare(b))[0];
-"""
+EVENTS = "return Object.keys(JSON.parse(document.getElementById('evcheck-data').textContent).events);"
+NODES = "return document.querySelectorAll('#graph g.node').length;"
+
+
+def draw(driver, event):
+    """Asks the page for the neighbourhood of event; returns how many nodes it drew."""
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    box = driver.find_element(By.ID, "graph-event")
+    box.clear()
+    box.send_keys(event + Keys.ENTER)
+    chromium.wait_for(driver, "return document.querySelector("
+                      "'#graph g.node[data-event=\"' + arguments[0] + '\"]') !== null;", 5, event)
+    return driver.execute_script(NODES)
 
 
 def main():
@@ -34,8 +39,9 @@ def main():
         return 2
     evcheck, source, docs = (os.path.abspath(a) for a in sys.argv[1:])
     from selenium.webdriver.common.by import By
-    from selenium.webdriver.common.keys import Keys
-    work = tempfile.mkdtemp(prefix="evcheck-pictures-")
+    # A folder of the same name each time, since the page shows it.
+    work = os.path.join(tempfile.gettempdir(), "evcheck")
+    shutil.rmtree(work, ignore_errors=True)
     driver = chromium.start_chromium(width=1200, height=800)
     try:
         mod = os.path.join(work, "examples")
@@ -57,10 +63,10 @@ def main():
         driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", details)
         driver.save_screenshot(os.path.join(docs, "report-finding.png"))
 
-        box = driver.find_element(By.ID, "graph-event")
-        box.clear()
-        box.send_keys(driver.execute_script(GRAPH_EVENT) + Keys.ENTER)
-        chromium.wait_for(driver, "return document.querySelector('#graph g.node') !== null;", 5)
+        # The event with the largest neighbourhood, the smallest id of a tie.
+        events = sorted(driver.execute_script(EVENTS), key=int)
+        largest = max(events, key=lambda event: draw(driver, event))
+        draw(driver, largest)
         graph = driver.find_element(By.ID, "graph")
         driver.execute_script("arguments[0].scrollIntoView({block: 'center'});", graph)
         graph.screenshot(os.path.join(docs, "report-graph.png"))

@@ -383,6 +383,32 @@ class ReportPage(PageTest):
             " return e && (e.value || e.textContent);")
         self.assertIn(chosen, chip or "", "#filter-event does not show the event")
 
+    def test_excerpts_are_decoded_as_encoding_says(self):
+        # One word of each code page, quoted where a continent belongs.
+        for encoding, word in (("1252", "España_café"), ("1251", "Москва"),
+                               ("utf-8", "Zürich–Αθήνα")):
+            with self.subTest(encoding=encoding):
+                folder = os.path.join(self.scratch, "encoding-" + encoding)
+                os.makedirs(os.path.join(folder, "Events"))
+                with open(os.path.join(folder, "country.csv"), "wb") as file:
+                    file.write(b"SWE;\r\n")
+                with open(os.path.join(folder, "text.csv"), "wb") as file:
+                    file.write(b"SWE;Sweden;\r\n")
+                codec = "cp" + encoding if encoding != "utf-8" else encoding
+                line = '    continent = "%s"' % word
+                event = ("event = {\r\n  id = 1\r\n  random = yes\r\n  country = SWE\r\n"
+                         "  trigger = {\r\n%s\r\n  }\r\n}\r\n" % line)
+                with open(os.path.join(folder, "Events", "a.txt"), "wb") as file:
+                    file.write(event.encode(codec))
+                option = "--encoding=" + encoding
+                page = chromium.write_report(EVCHECK, folder, "report.html", "--lang=en", option)
+                finding = next(f for f in json_document(folder, "--lang=en", option)["findings"]
+                               if f["id"] == "EVC132")
+                self.load(page)
+                details = self.open_details(finding)
+                self.assertIn(line.strip(), details["excerpt"])
+                self.assertIn(word, "".join(details["marks"]))
+
     def test_labels_are_in_the_language_of_the_run(self):
         run = self.mod("examples")
         for lang, cyrillic in (("en", False), ("ru", True)):

@@ -265,6 +265,8 @@ int ReportUnopenedLog(const tOptions& options, const ESException& error, tConsol
     const tReportStyle& style =
         options.Format == tOutputFormat::Report ? ExactReportStyle() : textStyle;
     style.ShowError(error, standardOutput);
+    if (!options.WriteBaseline.empty())
+      tErrorLines(options).Write(ProblemOf(problems::kBaselineNotWritten, {options.WriteBaseline}));
     return 1;
   }
   const tErrorLines lines(options);

@@ -228,6 +228,25 @@ TEST(Baseline, ARunThatAnErrorEndedWritesNoBaseline) {
                                                                  "evcheck.log", "text.csv"}));
 }
 
+#ifndef _WIN32
+// A run whose log cannot be opened reads no event: it writes no baseline
+// either, and says so, in every format.
+TEST(Baseline, ARunWithoutItsLogWritesNoBaseline) {
+  TempDir dir;
+  CopyExampleMod(dir.Path());
+  WriteBytes(dir.Path() / "elsewhere", "mine\n");
+  fs::create_symlink(dir.Path() / "elsewhere", dir.Path() / "evcheck.log");
+  for (const char* format : {"text", "gcc", "json"}) {
+    const RunResult run =
+        RunProgramWith(dir.Path(), {"-f", format, "--lang=en", "--write-baseline=b.json"});
+    EXPECT_EQ(run.ExitCode, 1) << format;
+    EXPECT_NE(run.Errors.find("evcheck: no baseline written to "), std::string::npos)
+        << format << run.Errors;
+    EXPECT_FALSE(fs::exists(dir.Path() / "b.json")) << format;
+  }
+}
+#endif
+
 TEST(Baseline, ABaselineThatCannotBeUsedIsAUsageError) {
   TempDir dir;
   CopyExampleMod(dir.Path());

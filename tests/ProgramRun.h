@@ -208,13 +208,15 @@ inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::stri
   if (!setup.empty() || !runThrough.empty())
     throw std::runtime_error("no POSIX shell for the set-up: " + std::string(setup) +
                              std::string(runThrough));
-  const fs::path output = dir.string() + ".stdout", errors = dir.string() + ".stderr";
+  // Captured in a folder of the run's own, never in the run folder nor
+  // beside it: runs in the same folder (the system's temporary one) at
+  // once must not share their capture files.
+  const test_support::TempDir capture("evcheck-capture-");
+  const fs::path output = capture.Path() / "stdout", errors = capture.Path() / "stderr";
   RunResult result;
   result.ExitCode = WaitForProgram(StartProgram(dir, args, program, output, errors));
   result.Output = ReadBytes(output);
   result.Errors = ReadBytes(errors);
-  fs::remove(output);
-  fs::remove(errors);
   return result;
 }
 #else
@@ -239,7 +241,11 @@ inline int ExitCodeOf(FILE* pipe) {
 inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::string>& args,
                                 const fs::path& program = EVCHECK_BINARY,
                                 std::string_view setup = {}, std::string_view runThrough = {}) {
-  const fs::path errors = dir.string() + ".stderr";  // beside the run folder, not in it
+  // In a folder of the run's own, never in the run folder nor beside it:
+  // runs in the same folder (the system's temporary one) at once must not
+  // share their capture file.
+  const test_support::TempDir capture("evcheck-capture-");
+  const fs::path errors = capture.Path() / "stderr";
   std::string command = "cd " + ShellQuoted(dir.string()) + " && " + std::string(setup) + " exec " +
                         std::string(runThrough) + " " + ShellQuoted(program.string());
   for (const std::string& arg : args) command += " " + ShellQuoted(arg);
@@ -251,7 +257,6 @@ inline RunResult RunProgramWith(const fs::path& dir, const std::vector<std::stri
     result.Output.append(buffer, n);
   result.ExitCode = ExitCodeOf(pipe);
   result.Errors = ReadBytes(errors);
-  fs::remove(errors);
   return result;
 }
 #endif

@@ -395,6 +395,20 @@
     });
   }
 
+  // The event of a finding, as a link that filters the table to it.
+  function eventCell(id) {
+    const cell = make('td', { class: 'links' });
+    if (id !== undefined) {
+      const button = make('button', { type: 'button', 'data-event': id }, String(id));
+      button.addEventListener('click', (click) => {
+        click.stopPropagation();
+        setEventFilter(id);
+      });
+      cell.appendChild(button);
+    }
+    return cell;
+  }
+
   function row(index) {
     const f = findings[index];
     const tr = make('tr', {
@@ -411,7 +425,7 @@
       make('td', { title: data.rules[f.rule] ? data.rules[f.rule].name : '' }, f.rule),
       make('td', null, f.file === null ? '' : f.file),
       make('td', null, f.line === null ? '' : f.line),
-      make('td', null, f.event === undefined ? '' : f.event),
+      eventCell(f.event),
       make('td', null, f.message),
     );
     tr.tabIndex = 0;
@@ -577,7 +591,10 @@
     if (!(id in data.events) && !data.edges.some((edge) => String(edge[1]) === id)) {
       graphNote.textContent = text.unknownEvent;
     }
-    window.evcheckGraph.draw(graphSvg, data, Number(id), Number(depthSelect.value), (node) => setEventFilter(node));
+    window.evcheckGraph.draw(graphSvg, data, Number(id), Number(depthSelect.value), (node) => {
+      setEventFilter(node);
+      filters.scrollIntoView();
+    });
   }
   drawButton.addEventListener('click', drawGraph);
   graphInput.addEventListener('keydown', (key) => {

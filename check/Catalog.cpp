@@ -28,6 +28,8 @@ const tRule kOthers[] = {
     {&cm::kTriggersRejectedEvent, Warning,
      "Fix the error of the event it names, which is skipped until then, or fix the id."},
     {&cm::kCountryWithoutName, Warning, "Add a line \"TAG;name;\" for the tag to text.csv."},
+    {&cm::kUnusedSuppression, Warning,
+     "Delete the comment or the entry, or the ids in it that silence nothing."},
     {&mm::kNotAnEvent, Error, "Every top-level block of an event file must be \"event = {...}\"."},
     {&mm::kEventNotCompound, Error, "Write the event as \"event = { ... }\"."},
     {&mm::kEventNumber, Error, "Write a whole number, without quotes."},

@@ -28,6 +28,11 @@ inline constexpr tMessage kTriggersRejectedEvent{
 inline constexpr tMessage kCountryWithoutName{"EVC041", "country-without-name",
                                               Ru<"Страна без имени - %s">(),
                                               "The country %s has no display name in text.csv"};
+// A suppression comment of an event file, or an ignore entry of evcheck.toml,
+// that silenced no finding of the run.
+inline constexpr tMessage kUnusedSuppression{"EVC051", "unused-suppression",
+                                             Ru<"Подавление ничего не подавляет">(),
+                                             "This suppression silences nothing"};
 
 // The errors that end a run and come from no message list: the stream
 // errors, named after their file, and the collection errors. The report
@@ -79,16 +84,20 @@ inline constexpr tMessage kNotRead{"", "",
 inline constexpr tMessage kRejectedHere{"", "", Ru<"Событие %d, отброшенное: %s">(),
                                         "Event %d, rejected: %s"};
 
+// A suppression comment that names no rule silences them all.
+inline constexpr tMessage kEveryRule{"", "", Ru<"все правила">(), "every rule"};
+
 inline constexpr const tMessage* kWords[] = {
-    &kReading,       &kTagCount,   &kTextKeyCount, &kNamelessCountry, &kEventsOfFile,
-    &kEventCount,    &kErrorCount, &kCanHappen,    &kCannotHappen,    &kUntriggered,
-    &kTriggeredOnly, &kTotal,      &kWhere,        &kNotRead,         &kRejectedHere};
+    &kReading,    &kTagCount,  &kTextKeyCount, &kNamelessCountry, &kEventsOfFile,  &kEventCount,
+    &kErrorCount, &kCanHappen, &kCannotHappen, &kUntriggered,     &kTriggeredOnly, &kTotal,
+    &kWhere,      &kNotRead,   &kRejectedHere, &kEveryRule};
 
 inline constexpr const tMessage* kFindings[] = {&kNeverTriggered,     &kTriggeredOnlyByImpossible,
                                                 &kTestsRejectedEvent, &kTriggersRejectedEvent,
-                                                &kCountryWithoutName, &kFileAccess,
-                                                &kFileOpen,           &kReadPastEnd,
-                                                &kStreamError,        &kCollectionOverflow,
-                                                &kCollectionIndex,    &kInternalError};
+                                                &kCountryWithoutName, &kUnusedSuppression,
+                                                &kFileAccess,         &kFileOpen,
+                                                &kReadPastEnd,        &kStreamError,
+                                                &kCollectionOverflow, &kCollectionIndex,
+                                                &kInternalError};
 
 }  // namespace check_messages

@@ -143,6 +143,7 @@ class tParser {
     Switch("--keep-going", o.KeepGoing);
     Switch("--lsp", o.Lsp);
     Switch("--list-rules", o.ListRules);
+    Switch("--report-unused-suppressions", o.ReportUnused);
     Valued("-f,--format", Choose(kFormats, "format", o.Format));
     Valued("--lang", Choose(kLanguages, "language", o.Language));
     Valued("--encoding",
@@ -368,6 +369,10 @@ tCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     line.Problem =
         "options '--select' and '--ignore' need --format text, gcc, json, sarif or html "
         "(the report lists every finding)";
+  if (line.Problem.empty() && format == tOutputFormat::Report && line.Options.ReportUnused)
+    line.Problem =
+        "option '--report-unused-suppressions' needs --format text, gcc, json, sarif or html "
+        "(the report reads no suppressions)";
   if (line.Problem.empty() && line.Options.Lsp &&
       (!line.Options.Baseline.empty() || !line.Options.WriteBaseline.empty()))
     line.Problem = "option '--lsp' takes no --baseline or --write-baseline";
@@ -433,6 +438,9 @@ FOLDER; its run log, evcheck.log, is kept there.
       --select=IDS       report only the findings of these rules (ids or names,
                            comma-separated; text, gcc, json, sarif and html)
       --ignore=IDS       report none of the findings of these rules (as above)
+      --report-unused-suppressions
+                         also report each suppression comment and ignore entry
+                           of evcheck.toml that silenced nothing (EVC051)
       --baseline=FILE    report only the findings that the baseline FILE does
                            not hold (text, gcc, json, sarif and html)
       --write-baseline=FILE
@@ -454,10 +462,15 @@ FOLDER; its run log, evcheck.log, is kept there.
 
 Exit status: 0 the run is complete, 1 an error ended it (a syntax error, a
 missing or malformed reference file, a file that cannot be read or written)
-or --keep-going went past a faulty event file, 2 the command line is wrong,
-3 with --fail-on: the run is complete and reported a finding that grave.
+or --keep-going went past a faulty event file, 2 the command line (or the
+mod's evcheck.toml) is wrong, 3 with --fail-on: the run is complete and
+reported a finding that grave.
+Text, gcc, json, sarif and html follow the mod's evcheck.toml (rules,
+overrides, encoding; see docs/config.md) and its "# evcheck: ignore ID"
+comments, which silence the findings on their line and the next.
 The report (the default format) is the checker's exact report: it lists every
-finding and reads no --select, --ignore, --baseline or --write-baseline.
+finding and reads no --select, --ignore, --baseline or --write-baseline, no
+evcheck.toml and no comments.
 Finding ids and what to do about each: docs/rules.md.
 )";
 }

@@ -11,6 +11,7 @@
 #include "check/FindingIdentity.h"
 #include "check/RulePolicy.h"
 #include "check/TextRendering.h"
+#include "check/config/ModConfig.h"
 
 // The parts drawn by --graph-components without a count.
 inline constexpr int kDefaultGraphComponents = 20;
@@ -42,6 +43,10 @@ struct tOptions {
   // The rules reported by text, gcc, json, sarif and html (ids or names, each
   // naming a rule): those of Select, all when it is empty, less Ignore.
   std::vector<std::string> Select, Ignore;
+  // Suppressions that silenced nothing are findings (EVC051).
+  bool ReportUnused = false;
+  // The mod's evcheck.toml, read before the run (never for the report).
+  tModConfig Config;
   tFailOn FailOn = tFailOn::Never;
   // Report only the findings that the baseline in this file does not hold
   // (text, gcc, json and sarif); empty for none. Its fingerprints are read

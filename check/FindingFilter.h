@@ -30,6 +30,8 @@ class tFindingFilter : public tFindingWriter {
  protected:
   // Whether the finding is passed on; called once for each, in order.
   virtual bool Keeps(const tFinding& finding) = 0;
+  // Passes on a finding of the filter's own, untested.
+  void PassOn(const tFinding& finding) { writer_.Finding(finding); }
 
  private:
   tFindingWriter& writer_;

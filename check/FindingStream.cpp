@@ -28,6 +28,21 @@ void tFindingStream::Write(tFinding& finding, std::string_view key) {
   writer_.Finding(finding);
 }
 
+tFinding UnusedSuppressionFinding(const tUnusedSuppression& unused,
+                                  const tTextRendering& rendering) {
+  const tMessage& text = check_messages::kUnusedSuppression;
+  std::string detail = unused.Words.empty() ? rendering.Word(check_messages::kEveryRule)
+                                            : rendering.Script(unused.Words);
+  std::string message = rendering.Word(text) + " (" + detail + ")";
+  return {.Rule = RuleOf(text),
+          .File = unused.File,
+          .Line = unused.Line,
+          .Event = std::nullopt,
+          .Detail = std::move(detail),
+          .Message = std::move(message),
+          .Related = {}};
+}
+
 void tFindingStream::ReadingEventFile(std::string_view name, std::string_view path) {
   ++counts_.FilesRead;
   paths_.emplace("Events\\" + std::string(name), std::string(path));

@@ -70,6 +70,10 @@ class tFindingWriter {
   virtual void End(const tCounts& counts, bool completed) = 0;
 };
 
+// The finding (EVC051) of a suppression that silenced nothing.
+tFinding UnusedSuppressionFinding(const tUnusedSuppression& unused,
+                                  const tTextRendering& rendering);
+
 class tFindingStream : public tFindings {
  public:
   // Both must outlive the stream.

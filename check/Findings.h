@@ -6,8 +6,8 @@
 // per event file ReadingEventFile, any EventError, an EventFileFault when the
 // run goes past a faulty file, EventFileRead; then
 // EventsLoaded, EventsSetAside, Summary, the SectionHit calls and
-// SectionsDone; and last RunCompleted, or at any point when an error ends
-// the run EventFilesListed and RunEnded.
+// SectionsDone; when asked for, UnusedSuppressions; and last RunCompleted, or at any point when an
+// error ends the run EventFilesListed and RunEnded.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@
 
 #include "check/Reachability.h"
 #include "check/SetAside.h"
+#include "check/config/UnusedSuppression.h"
 #include "check/rules/SectionRule.h"
 #include "library/Errors.h"
 #include "model/Event.h"
@@ -45,6 +46,9 @@ class tFindings : public tReferenceProgress {
   virtual void SectionHit(std::size_t section, const tEvent& event, const tFound& found,
                           std::string_view detail) = 0;
   virtual void SectionsDone() = 0;
+  // In a complete run that was asked to tell them, the suppressions that
+  // silenced nothing (the run itself never tells them).
+  virtual void UnusedSuppressions(std::span<const tUnusedSuppression>) {}
   virtual void RunCompleted() = 0;
   // Before RunEnded: the mod's event files as paths inside it, in listing
   // order, the files ReadingEventFile told first; not told when they cannot

@@ -35,6 +35,9 @@ class tForwardingFindings : public tFindings {
     next_.SectionHit(section, event, found, detail);
   }
   void SectionsDone() override { next_.SectionsDone(); }
+  void UnusedSuppressions(std::span<const tUnusedSuppression> unused) override {
+    next_.UnusedSuppressions(unused);
+  }
   void RunCompleted() override { next_.RunCompleted(); }
   void EventFilesListed(std::span<const std::string> paths) override {
     next_.EventFilesListed(paths);

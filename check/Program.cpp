@@ -59,18 +59,25 @@ int KeepBaseline(const tOptions& options, tOutputTarget& target, bool completed,
   return 1;
 }
 
+// What a run asked for keeps of its findings before any baseline.
+struct tRunPolicy {
+  const tRuleChoice& Choice;
+  tSilencing Silencing;
+};
+
 // The run with the findings told to a report in the style asked for: those
-// of the rules reported, as findings into the baseline written when one is,
-// and to the text those that the baseline read does not hold.
-int RunReport(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
-              tConsole& console, const tRunOptions& run, bool colour, tOutputTarget* baseline) {
+// of the rules reported that nothing silences, as findings into the
+// baseline written when one is, and to the text those that the baseline
+// read does not hold.
+int RunReport(const tModSource& source, const tOptions& options, const tRunPolicy& policy,
+              const tTextRendering& rendering, tConsole& console, const tRunOptions& run,
+              bool colour, tOutputTarget* baseline) {
   const tTextReportStyle textStyle(rendering, colour);
   const tReportStyle& style =
       options.Format == tOutputFormat::Report ? ExactReportStyle() : textStyle;
   tReportPrinter report(console, style);
-  const tRuleChoice choice(options.Select, options.Ignore);
-  if (choice.Everything() && options.FailOn == tFailOn::Never && options.Baseline.empty() &&
-      baseline == nullptr)
+  if (policy.Choice.Everything() && options.FailOn == tFailOn::Never &&
+      policy.Silencing.Suppressions == nullptr && options.Baseline.empty() && baseline == nullptr)
     return RunChecker(source, report, run);
   // What decides --fail-on is what is reported.
   tSeverityTally tally, beforeBaseline;
@@ -86,7 +93,7 @@ int RunReport(const tModSource& source, const tOptions& options, const tTextRend
     recorder.emplace(baseline->Text(), rendering, kVersion, noDocument);
     next = &tee.emplace(*next, stream.emplace(rendering, *recorder));
   }
-  tPolicyFindings findings(choice, *next, filter ? beforeBaseline : tally);
+  tPolicyFindings findings(policy.Choice, *next, filter ? beforeBaseline : tally, policy.Silencing);
   const int code = tally.ExitCode(RunChecker(source, findings, run), options.FailOn);
   return baseline != nullptr ? KeepBaseline(options, *baseline, recorder->Completed(), code) : code;
 }
@@ -127,9 +134,9 @@ std::unique_ptr<tFindingWriter> DocumentWriter(const tOptions& options,
 // those that the baseline read does not hold. A run that an error ended
 // before it began (endedBefore) reads nothing: that error is its last
 // finding.
-int RunDocument(const tModSource& source, const tOptions& options, const tTextRendering& rendering,
-                tConsole& console, tRunOptions run, const ESException* endedBefore, bool colour,
-                tOutputTarget* baseline) {
+int RunDocument(const tModSource& source, const tOptions& options, const tRunPolicy& policy,
+                const tTextRendering& rendering, tConsole& console, tRunOptions run,
+                const ESException* endedBefore, bool colour, tOutputTarget* baseline) {
   std::unique_ptr<tFindingWriter> document;
   if (options.Format == tOutputFormat::Html) {
     auto page =
@@ -152,9 +159,8 @@ int RunDocument(const tModSource& source, const tOptions& options, const tTextRe
   if (!options.Baseline.empty()) next = &filter.emplace(options.KnownFindings, *next, tally);
   std::optional<tBaselineRecorder> recorder;
   if (baseline != nullptr) next = &recorder.emplace(baseline->Text(), rendering, kVersion, *next);
-  const tRuleChoice choice(options.Select, options.Ignore);
-  tPolicyWriter policy(choice, *next, filter ? beforeBaseline : tally);
-  tFindingStream findings(rendering, policy);
+  tPolicyWriter kept(policy.Choice, *next, filter ? beforeBaseline : tally, policy.Silencing);
+  tFindingStream findings(rendering, kept);
   int code = 1;
   if (endedBefore == nullptr)
     code = tally.ExitCode(RunChecker(source, findings, run), options.FailOn);
@@ -195,10 +201,18 @@ int RunFormat(const tOptions& options, tConsole& console, const ESException* end
               bool colour, tOutputTarget* baseline) {
   const tDiskSource source(options.Folder);
   const tTextRendering rendering(options.Language, options.Encoding, source.Folder());
+  const tRuleChoice choice = ChoiceOf(options.Select, options.Ignore, options.Config);
+  // The report is the checker's exact report: nothing silences its findings.
+  std::optional<tSuppressions> suppressions;
+  if (options.Format != tOutputFormat::Report)
+    suppressions.emplace(source, options.Config, options.Select.empty());
+  const tRunPolicy policy{
+      choice, {suppressions ? &*suppressions : nullptr, options.ReportUnused, &rendering}};
   tEventGraphs graphs;
   bool graphMade = false;
   tRunOptions run;
   if (options.KeepGoing) run.FilePolicy = tFilePolicy::KeepGoing;
+  run.Vocabulary = options.Config.Vocabulary;
   if (!options.Graph.empty())
     run.AfterSections = [&](const tEventCollection& events,
                             std::span<const tSetAsideEvent> setAside) {
@@ -206,9 +220,9 @@ int RunFormat(const tOptions& options, tConsole& console, const ESException* end
       graphMade = true;
     };
   bool report = options.Format == tOutputFormat::Report || options.Format == tOutputFormat::Text;
-  int code =
-      report ? RunReport(source, options, rendering, console, run, colour, baseline)
-             : RunDocument(source, options, rendering, console, run, endedBefore, colour, baseline);
+  int code = report ? RunReport(source, options, policy, rendering, console, run, colour, baseline)
+                    : RunDocument(source, options, policy, rendering, console, run, endedBefore,
+                                  colour, baseline);
   console.Flush();
   if (!options.Graph.empty() && !graphMade)
     tErrorLines(options).Write(ProblemOf(problems::kGraphNotWritten, {options.Graph}));

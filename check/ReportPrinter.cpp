@@ -162,6 +162,29 @@ void tReportPrinter::SectionsDone() {
   }
 }
 
+// As a section is listed: what each names that silenced nothing and where
+// it is, the file named as messages name files.
+void tReportPrinter::UnusedSuppressions(std::span<const tUnusedSuppression> unused) {
+  Word(check_messages::kUnusedSuppression).Text(":").EndLine();
+  std::string where, file;
+  style_.AppendWord(check_messages::kWhere, where);
+  for (const tUnusedSuppression& suppression : unused) {
+    scratch_.clear();
+    if (suppression.Words.empty())
+      style_.AppendWord(check_messages::kEveryRule, scratch_);
+    else
+      style_.AppendScript(suppression.Words, true, scratch_);
+    file.clear();
+    style_.AppendScript(suppression.File, true, file);
+    std::replace(file.begin(), file.end(), '/', '\\');
+    scratch_ += " - " + Format(where, {file, suppression.Line});
+    console_.Write(scratch_);
+    EndLine();
+  }
+  Word(check_messages::kTotal).Number(static_cast<int64_t>(unused.size())).EndLine();
+  EndLine();
+}
+
 void tReportPrinter::RunCompleted() {
   console_.Flush();
 }

@@ -48,6 +48,7 @@ class tReportPrinter : public tFindings {
   void SectionHit(std::size_t section, const tEvent& event, const tFound& found,
                   std::string_view detail) override;
   void SectionsDone() override;
+  void UnusedSuppressions(std::span<const tUnusedSuppression> unused) override;
   void RunCompleted() override;
   void RunEnded(const ESException& error) override;
 

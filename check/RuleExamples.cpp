@@ -612,6 +612,24 @@ EVT;text
 DAN;Denmark;
 EVT;text
 )"},
+    {"EVC051", "Events/a.txt",
+     R"(event = {
+  id = 1
+  # evcheck: ignore EVC001
+  country = SWE
+  random = yes
+  name = EVT
+  desc = EVT
+}
+)",
+     R"(event = {
+  id = 1
+  country = SWE
+  random = yes
+  name = EVT
+  desc = EVT
+}
+)"},
     {"EVC101", "Events/a.txt",
      R"(events = {
   id = 1

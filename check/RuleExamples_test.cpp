@@ -7,6 +7,7 @@
 
 #include "check/Catalog.h"
 #include "check/FindingStream.h"
+#include "check/RulePolicy.h"
 #include "check/RulesTestSupport.h"
 #include "check/Run.h"
 #include "reference/ModSource.h"
@@ -29,7 +30,13 @@ std::multiset<std::string> IdsFound(std::string_view file, std::string_view text
     std::multiset<std::string> Ids;
   } writer;
   const tTextRendering rendering(tLanguage::En, tScriptEncoding::Cp1252);
-  tFindingStream stream(rendering, writer);
+  // With the suppression comments, and those that silence nothing told.
+  const tModConfig config;
+  tSuppressions suppressions(mod, config, true);
+  const tRuleChoice everything;
+  tSeverityTally tally;
+  tPolicyWriter policy(everything, writer, tally, {&suppressions, true, &rendering});
+  tFindingStream stream(rendering, policy);
   RunChecker(mod, stream);
   return writer.Ids;
 }

@@ -22,13 +22,14 @@ is what `--lang=en` shows.
   run (a syntax error in a script, a malformed or missing reference file, a file that cannot be
   read, too many items). The exit code is 1 when the run was ended.
 - **warning**: an event listed in a report section, an event that cannot happen, a country tag
-  without a display name.
+  without a display name, a suppression that silences nothing.
 
 Ids: {first}–{last} the report sections in report order, EVC031–EVC032 the events that cannot
 happen, EVC033–EVC034 references to events that a file defines but that were rejected for an
 error (the machine formats only: the report counts them under EVC003 and EVC004), EVC041 the
-reference data, EVC1xx faults of one event, EVC2xx syntax errors, EVC3xx
-malformed lines of `text.csv`, EVC4xx other errors that end the run.
+reference data, EVC051 suppression comments and `evcheck.toml` entries that silence nothing
+(with `--report-unused-suppressions`; see [config.md](config.md)), EVC1xx faults of one event,
+EVC2xx syntax errors, EVC3xx malformed lines of `text.csv`, EVC4xx other errors that end the run.
 
 | Id | Name | Severity | Russian | English | What to do |
 |---|---|---|---|---|---|

@@ -17,6 +17,7 @@
 #include "check/Program.h"
 #include "check/RuleList.h"
 #include "check/RunInputs.h"
+#include "check/config/ModConfig.h"
 #include "check/lsp/RulesLink.h"
 #include "check/lsp/ServerLoop.h"
 #include "library/Console.h"
@@ -169,6 +170,17 @@ int main(int argc, char** argv) {
   }
   // The mod's folder is read by its full name: the current folder stays.
   if (!options.Folder.empty()) options.Folder = platform::FolderPath(options.Folder);
+  // Read whole before anything else of the mod; the report never reads it.
+  if (options.Format != tOutputFormat::Report) {
+    tConfigReading config = ReadModConfig(tDiskSource(options.Folder));
+    if (!config.Problem.empty()) {
+      std::fputs(("evcheck: " + config.Problem + "\n").c_str(), stderr);
+      return 2;
+    }
+    if (config.Config.Encoding && !options.EncodingGiven)
+      options.Encoding = *config.Config.Encoding;
+    options.Config = std::move(config.Config);
+  }
 
   return ExitCodeAfterOutput(tConsole::Out(), RunUnits(options), tErrorLines(options));
 }

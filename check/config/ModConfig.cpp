@@ -168,26 +168,49 @@ std::string ProblemText(std::string_view shownName, int32_t line, std::string_vi
   return text += ": " + std::string(what);
 }
 
-tConfigReading Problem(const std::string& shownName, int32_t line, const std::string& what) {
-  return {{}, ProblemText(shownName, line, what)};
+tConfigReading Problem(const std::string& path, const std::string& shownName, int32_t line,
+                       const std::string& what) {
+  tConfigReading reading;
+  reading.Problem = ProblemText(shownName, line, what);
+  reading.ProblemFile = path;
+  reading.ProblemLine = line;
+  reading.ProblemWhat = what;
+  return reading;
+}
+
+// A problem worded as "FILE:LINE: what" already, taken apart.
+tConfigReading Worded(const std::string& path, const std::string& shownName,
+                      const std::string& problem) {
+  std::string_view rest = problem;
+  int32_t line = 0;
+  if (rest.starts_with(shownName + ":")) {
+    rest.remove_prefix(shownName.size() + 1);
+    for (; !rest.empty() && rest.front() >= '0' && rest.front() <= '9'; rest.remove_prefix(1))
+      line = line * 10 + (rest.front() - '0');
+    if (rest.starts_with(": ")) rest.remove_prefix(2);
+  }
+  tConfigReading reading = Problem(path, shownName, line, std::string(rest));
+  reading.Problem = problem;
+  return reading;
 }
 
 tConfigReading Parsed(std::string_view text, const std::string& path,
                       const std::string& shownName) {
   try {
-    tConfigReading reading{ConfigOf(toml::parse(text, shownName)), {}};
+    tConfigReading reading;
+    reading.Config = ConfigOf(toml::parse(text, shownName));
     tVocabularyReading words =
         DeclaredVocabulary(reading.Config.Commands, reading.Config.Conditions, shownName);
-    if (!words.Problem.empty()) return {{}, std::move(words.Problem)};
+    if (!words.Problem.empty()) return Worded(path, shownName, words.Problem);
     reading.Config.Vocabulary = std::move(words.Vocabulary);
     reading.Config.File = path;
     reading.Config.ShownName = shownName;
     return reading;
   } catch (const toml::parse_error& error) {
-    return Problem(shownName, static_cast<int32_t>(error.source().begin.line),
+    return Problem(path, shownName, static_cast<int32_t>(error.source().begin.line),
                    "not valid TOML: " + std::string(error.description()));
   } catch (const tConfigFault& fault) {
-    return Problem(shownName, fault.Line, fault.What);
+    return Problem(path, shownName, fault.Line, fault.What);
   }
 }
 
@@ -224,10 +247,11 @@ tConfigReading ReadModConfig(const tModSource& source) {
   try {
     std::unique_ptr<tStream> stream = source.Open(path);
     if (stream->GetSize() > kMaxConfigBytes)
-      return Problem(shownName, 0, "larger than " + std::to_string(kMaxConfigBytes) + " bytes");
+      return Problem(path, shownName, 0,
+                     "larger than " + std::to_string(kMaxConfigBytes) + " bytes");
     stream->ReadToEnd(text);
   } catch (const ESException& error) {
-    return Problem(shownName, 0,
+    return Problem(path, shownName, 0,
                    "cannot be read" + (error.OSErrorCode != 0
                                            ? ": " + platform::OsErrorMessage(error.OSErrorCode)
                                            : std::string()));

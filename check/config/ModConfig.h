@@ -56,10 +56,15 @@ struct tModConfig {
 
 struct tConfigReading {
   tModConfig Config;
-  // What is wrong with the file, as "FILE:LINE: what (key 'KEY')", FILE
-  // being its path in the mod; empty when nothing is, and then Config holds
-  // all the file says.
+  // What is wrong with the file, as "FILE:LINE: what", FILE being its
+  // full name (its path in the mod for a source without a folder) and what
+  // naming the key; empty when nothing is, and then Config holds all the
+  // file says.
   std::string Problem;
+  // Its parts: the file's path in the mod, the line (0: the whole file) and what.
+  std::string ProblemFile;
+  int32_t ProblemLine = 0;
+  std::string ProblemWhat;
 };
 
 // A problem at a line of the file (0: of the whole file), worded as the

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "check/FindingStream.h"
+#include "check/RulePolicy.h"
 #include "check/Run.h"
+#include "check/config/ModConfig.h"
 #include "check/lsp/JsonText.h"
 
 namespace {
@@ -210,7 +212,8 @@ std::string_view UnencodableMessage(tLanguage language) {
 }
 
 void AddFinding(tCheckOutcome& outcome, const tFinding& finding, const tCheckSettings& settings,
-                tFileLines& lines, const tTriggerPlaces& triggers = {}) {
+                tFileLines& lines, tModPolicy& policy, const tTriggerPlaces& triggers = {}) {
+  if (!policy.Reports(finding)) return;
   if (finding.File.empty()) {
     outcome.RunWide.push_back(finding.Message);
     return;
@@ -271,6 +274,10 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
   tMemorySource current;
   for (const auto& [path, buffer] : buffers_) current.Put(path, buffer.Text.Bytes);
   const tOverlaySource currentMod(disk_, current);
+  // Read again on every check, as it may have changed; a file with a
+  // problem shows it and the mod is checked as if it had none.
+  const tConfigReading config = ReadModConfig(currentMod);
+  options.Vocabulary = config.Config.Vocabulary;
   tRecordedFindings first(rendering);
   tTriggerPlaces firstTriggers;
   std::unique_ptr<tModIndex> firstIndex;
@@ -312,9 +319,10 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
   if (cut.empty()) keep(firstIndex, first, currentMod);
   tCheckOutcome outcome;
   tFileLines firstLines(currentMod);
+  tModPolicy firstPolicy(currentMod, config.Config);
   if (cut.empty()) {
     for (const tFinding& finding : first.Findings())
-      AddFinding(outcome, finding, settings, firstLines, firstTriggers);
+      AddFinding(outcome, finding, settings, firstLines, firstPolicy, firstTriggers);
   } else {
     tMemorySource good;
     for (const auto& [path, buffer] : buffers_)
@@ -332,12 +340,20 @@ tCheckOutcome tModCheck::Run(const tCheckSettings& settings, bool places) {
     RunChecker(goodMod, second, options);
     keep(secondIndex, second, goodMod);
     tFileLines secondLines(goodMod);
+    tModPolicy secondPolicy(goodMod, config.Config);
     for (const tFinding& finding : second.Findings())
       if (!cut.contains(finding.File))
-        AddFinding(outcome, finding, settings, secondLines, secondTriggers);
+        AddFinding(outcome, finding, settings, secondLines, secondPolicy, secondTriggers);
     for (const auto& [path, indexes] : cut)
       for (std::size_t index : indexes)
-        AddFinding(outcome, first.Findings()[index], settings, firstLines);
+        AddFinding(outcome, first.Findings()[index], settings, firstLines, firstPolicy);
+  }
+  if (!config.Problem.empty() && config.ProblemFile.empty()) {
+    outcome.RunWide.push_back(config.Problem);
+  } else if (!config.Problem.empty()) {
+    const int64_t line = config.ProblemLine > 0 ? config.ProblemLine - 1 : 0;
+    AppendDiagnostic(outcome.Diagnostics[config.ProblemFile], {{line, 0}, {line + 1, 0}}, 1,
+                     config.ProblemWhat, {}, {});
   }
   for (const auto& [path, buffer] : buffers_)
     for (const tUtf16Range& range : buffer.Text.Unencodable)

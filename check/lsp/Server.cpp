@@ -185,7 +185,7 @@ void tLanguageServer::Notification(const std::string& method, const json& params
   if (!initialized_ || shutdown_) return;
   if (method == "initialized") {
     if (watchRegistration_) {
-      json watcher = {{"globPattern", "**/*.{txt,csv,TXT,CSV}"}};
+      json watcher = {{"globPattern", "**/*.{txt,csv,toml,TXT,CSV,TOML}"}};
       json registration = {{"id", "evcheck-watched-files"},
                            {"method", "workspace/didChangeWatchedFiles"},
                            {"registerOptions", {{"watchers", json::array({watcher})}}}};

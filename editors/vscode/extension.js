@@ -83,7 +83,7 @@ async function restart() {
 }
 
 async function activate(context) {
-  watcher = vscode.workspace.createFileSystemWatcher('**/*.{txt,csv,TXT,CSV}');
+  watcher = vscode.workspace.createFileSystemWatcher('**/*.{txt,csv,toml,TXT,CSV,TOML}');
   context.subscriptions.push(
     watcher,
     vscode.commands.registerCommand('evcheck.restart', restart),

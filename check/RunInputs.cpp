@@ -1,11 +1,16 @@
 #include "check/RunInputs.h"
 
 #include "check/LoadEvents.h"
+#include "check/config/ModConfig.h"
 #include "library/Errors.h"
 #include "reference/CfgParse.h"
 
 std::vector<std::string> InputFilePaths(const tDiskSource& mod) {
   std::vector<std::string> paths;
+  // Read first, by every format but the report; no write may replace the
+  // mod's settings either way.
+  if (const std::string config = ModConfigPath(mod); !config.empty())
+    paths.push_back(mod.SystemPath(config));
   try {
     for (const std::string& path : ReferenceFilePaths(mod)) paths.push_back(mod.SystemPath(path));
     for (const std::string& path : EventFilePaths(mod)) paths.push_back(mod.SystemPath(path));

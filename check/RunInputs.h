@@ -1,6 +1,7 @@
 #pragma once
 // The files a run of the command line reads from a mod folder on disk: the
-// reference tables and the event files, as the system opens them. What the
+// reference tables, the event files and the mod's settings, as the system
+// opens them. What the
 // program writes (its outputs, its run log) is checked against them before
 // the run, so that no write changes a file the run reads.
 

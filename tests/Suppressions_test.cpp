@@ -292,6 +292,28 @@ TEST_F(Suppressions, ABadFileIsAUsageErrorThatNamesItsLineAndKey) {
   EXPECT_NE(malformed.Errors.find("not valid TOML"), std::string::npos) << malformed.Errors;
 }
 
+// The file is one of the mod's inputs: no output, not even the report's,
+// may be written over it.
+TEST_F(Suppressions, NoOutputReplacesTheFile) {
+  const std::string toml = "ignore = ['EVC020']\n";
+  Config(toml);
+  const std::vector<std::string> cases[] = {
+      {"--format=gcc", "-o", "evcheck.toml"},
+      {"-o", "evcheck.toml"},
+      {"--format=json", "--write-baseline=evcheck.toml"},
+      {"--format=text", "--output=evcheck.toml"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const RunResult run = Run(args);
+    const std::string shown = ::testing::PrintToString(args);
+    EXPECT_EQ(run.ExitCode, 2) << shown;
+    EXPECT_NE(run.Errors.find("evcheck.toml': it is the input '"), std::string::npos)
+        << shown << run.Errors;
+    EXPECT_EQ(ReadBytes(dir_.Path() / "evcheck.toml"), toml) << shown;
+    EXPECT_FALSE(fs::exists(dir_.Path() / "evcheck.log")) << shown;
+  }
+}
+
 TEST_F(Suppressions, UnusedOnesAreWarningsWhenAskedFor) {
   Events({{5, " # evcheck: ignore EVC020, EVC031 EVC19"},
           {14, "# evcheck: ignore", true},

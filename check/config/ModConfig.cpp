@@ -214,9 +214,9 @@ tConfigReading Parsed(std::string_view text, const std::string& path,
   }
 }
 
-// The file's name in the mod, in the letter case it has there; empty when
-// the mod has none (or its folder cannot be listed, which the run reports).
-std::string ConfigPath(const tModSource& source) {
+}  // namespace
+
+std::string ModConfigPath(const tModSource& source) {
   const std::optional<std::vector<platform::tDirEntry>> entries = ListDirectorySorted(source, "");
   if (!entries) return {};
   std::string found;
@@ -228,8 +228,6 @@ std::string ConfigPath(const tModSource& source) {
   return found;
 }
 
-}  // namespace
-
 std::string ConfigProblem(const tModConfig& config, int32_t line, std::string_view what) {
   return ProblemText(config.ShownName, line, what);
 }
@@ -239,7 +237,7 @@ tConfigReading ParseModConfig(std::string_view text, const std::string& path) {
 }
 
 tConfigReading ReadModConfig(const tModSource& source) {
-  const std::string path = ConfigPath(source);
+  const std::string path = ModConfigPath(source);
   if (path.empty()) return {};
   const std::string folder = source.Folder();
   const std::string shownName = folder.empty() ? path : folder + platform::PathSeparator() + path;

@@ -71,6 +71,9 @@ struct tConfigReading {
 // reading words its own: "FILE:LINE: what".
 std::string ConfigProblem(const tModConfig& config, int32_t line, std::string_view what);
 
+// The file's name in the mod, in the letter case it has there; empty when
+// the mod has none (or its folder cannot be listed, which the run reports).
+std::string ModConfigPath(const tModSource& source);
 // The settings of the mod in source: none when it has no evcheck.toml.
 tConfigReading ReadModConfig(const tModSource& source);
 // The settings the text of a file at path in the mod gives.

@@ -12,14 +12,18 @@ void RemovePendingTemporaries() {
     if (const char* pending = name) platform::RemoveFile(pending);
 }
 
-// The slot the name is listed in; -1 when every slot is taken (the file is
-// then left behind by a stopped run).
-int ListPending(const char* name) {
+// Sets, once, the stop handler that removes them.
+void HandleStopRequests() {
   static const bool handled = [] {
     platform::OnStopRequest(&RemovePendingTemporaries);
     return true;
   }();
   (void)handled;
+}
+
+// The slot the name is listed in; -1 when every slot is taken (the file is
+// then left behind by a stopped run).
+int ListPending(const char* name) {
   for (int slot = 0; slot < kMostPending; ++slot)
     if (pendingTemporaries[slot] == nullptr) {
       pendingTemporaries[slot] = name;
@@ -47,14 +51,20 @@ tOutputTarget::tOutputTarget(const std::string& path) : path_(path) {
       std::string folder = separator == std::string::npos ? "." : target_.substr(0, separator + 1);
       // Short whatever the name: a name the system takes gets its temporary.
       std::string temporary;
+      // A stop request between the file's creation and its listing would
+      // leave it behind: it waits until the file is listed.
+      HandleStopRequests();
+      platform::HoldStopRequests();
       file_ = platform::CreateTemporaryFile(folder, ".evcheck-", temporary);
       if (file_ == platform::kNoFile) {
         const int32_t error = platform::LastOsError();
+        platform::ResumeStopRequests();
         problem_ = ProblemOf(problems::kNoTemporary, {folder, path}, error);
         return;
       }
       temporary_ = std::move(temporary);
       pendingSlot_ = ListPending(temporary_.c_str());
+      platform::ResumeStopRequests();
       platform::TakePermissions(file_, target_);
       break;
     }
